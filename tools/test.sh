@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds calc87 and runs every test; exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+# The main build: core, window and their tests (window tests on the offscreen platform,
+# the end-to-end test under its own Xvfb).
+cmake --preset dev
+cmake --build --preset dev
+ctest --preset dev
+
+# The core's digits must not depend on the optimiser.
+for preset in core-o0 core-o3; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done
