@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace calc {
+
+__extension__ typedef unsigned __int128 UInt128;
+
+// Just enough unsigned arbitrary-precision arithmetic for exact decimal <-> binary
+// conversion: the conversions only ever need a quotient of at most 128 bits.
+class BigInteger {
+public:
+    BigInteger() = default;
+    explicit BigInteger(std::uint64_t value);
+
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend);
+    void MultiplyByPowerOfFive(std::int64_t exponent);
+    void ShiftLeft(std::int64_t bits);
+    void ShiftRightOne();
+    void Subtract(const BigInteger& smaller);  // requires *this >= smaller
+
+    std::int64_t BitLength() const;
+    bool IsZero() const { return limbs_.empty(); }
+    bool FitsIn128() const { return limbs_.size() <= 4; }
+    UInt128 Low128() const;
+
+    friend int Compare(const BigInteger& a, const BigInteger& b);
+
+private:
+    void Trim();
+    std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
+};
+
+struct Quotient {
+    UInt128 value;
+    bool inexact;  // the remainder was not zero
+};
+
+// floor(numerator / denominator) for a quotient below 2^127; denominator > 0.
+Quotient Divide(BigInteger numerator, const BigInteger& denominator);
+
+}  // namespace calc

@@ -1,0 +1,120 @@
+#include <cstdint>
+
+#include "core/calculator.h"
+#include "core/number_text.h"
+#include "core/working_format.h"
+
+namespace calc {
+
+namespace {
+
+constexpr double kPiDouble = 0x1.921fb54442d18p+1;          // 3.141592653589793
+constexpr Extended kPiExtended = 0xc.90fdaa22168c235p-2L;   // pi rounded to 64 bits
+constexpr Extended kDegreesPerHalfTurn = 180;
+constexpr Extended kTen = 10;
+
+}  // namespace
+
+// Parse, store x into FirstOperand, compute from the stored double, store the result.
+template <typename Function>
+void Calculator::ApplyFunction(Function function) {
+    const FloatingPointScope scope;
+    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read()));
+    StoreRegister(registers_.ResultValue, function(Extended{registers_.FirstOperand}));
+    display_.Set(FormatNumber(registers_.ResultValue));
+}
+
+// The trigonometric keys leave their result in FirstOperand too.
+template <typename Function>
+void Calculator::ApplyTrigonometric(Function function) {
+    const FloatingPointScope scope;
+    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read()));
+    StoreRegister(registers_.FirstOperand, function(Extended{registers_.FirstOperand}));
+    registers_.ResultValue = registers_.FirstOperand;
+    display_.Set(FormatNumber(registers_.ResultValue));
+}
+
+void Calculator::Cos() {
+    ApplyTrigonometric([](Extended x) { return calc::Cos(x); });
+}
+
+void Calculator::Sin() {
+    ApplyTrigonometric([](Extended x) { return calc::Sin(x); });
+}
+
+void Calculator::Tg() {
+    ApplyTrigonometric([](Extended x) {
+        const Extended sine = calc::Sin(x);
+        return calc::Divide(sine, calc::Cos(x));
+    });
+}
+
+void Calculator::Ctg() {
+    ApplyTrigonometric([](Extended x) {
+        const Extended cosine = calc::Cos(x);
+        return calc::Divide(cosine, calc::Sin(x));
+    });
+}
+
+void Calculator::Square() {
+    ApplyFunction([](Extended x) { return x * x; });
+}
+
+void Calculator::Cube() {
+    ApplyFunction([](Extended x) { return (x * x) * x; });
+}
+
+void Calculator::Sqrt() {
+    ApplyFunction([](Extended x) { return calc::Sqrt(x); });
+}
+
+void Calculator::TenToX() {
+    ApplyFunction([](Extended x) { return Exp(calc::Ln(kTen) * x); });
+}
+
+void Calculator::Ln() {
+    ApplyFunction([](Extended x) { return calc::Ln(x); });
+}
+
+void Calculator::Lg() {
+    ApplyFunction([](Extended x) {
+        const Extended ln_x = calc::Ln(x);
+        return calc::Divide(ln_x, calc::Ln(kTen));
+    });
+}
+
+void Calculator::ToRadians() {
+    ApplyFunction([](Extended x) { return (kPiExtended * x) / kDegreesPerHalfTurn; });
+}
+
+void Calculator::ToDegrees() {
+    ApplyFunction([](Extended x) { return (x * kDegreesPerHalfTurn) / kPiExtended; });
+}
+
+// The running product is rounded into ResultValue at every step, as the register it is.
+// n is the whole 64-bit truncation: any n above 170 overflows at the factor 171.
+void Calculator::Factorial() {
+    const FloatingPointScope scope;
+    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read()));
+    registers_.ResultValue = 1.0;
+    const std::int64_t n = TruncateToInt64(Extended{registers_.FirstOperand});
+    for (std::int64_t k = 2; k <= n; ++k) {
+        StoreRegister(registers_.ResultValue, static_cast<Extended>(k) * registers_.ResultValue);
+    }
+    display_.Set(FormatNumber(registers_.ResultValue));
+}
+
+void Calculator::Pi() {
+    registers_.FirstOperand = kPiDouble;
+    registers_.ResultValue = kPiDouble;
+    display_.Set(FormatNumber(registers_.ResultValue));
+}
+
+void Calculator::E() {
+    const FloatingPointScope scope;
+    StoreRegister(registers_.FirstOperand, Exp(1.0L));
+    registers_.ResultValue = registers_.FirstOperand;
+    display_.Set(FormatNumber(registers_.ResultValue));
+}
+
+}  // namespace calc

@@ -1,0 +1,315 @@
+#include "core/number_text.h"
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "core/big_integer.h"
+#include "core/extended_bits.h"
+#include "core/faults.h"
+
+namespace calc {
+
+namespace {
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Halfway points between neighbouring 80-bit values have fewer than 11,600 significant
+// decimal digits, so the digits beyond this many only matter as "something non-zero".
+constexpr std::int64_t kSignificantDigitsKept = 12000;
+// Decimal exponents of the leading digit outside this range are overflow or zero for sure.
+constexpr std::int64_t kLargestLeadingExponent = 4932;
+constexpr std::int64_t kSmallestLeadingExponent = -4955;
+// Exponent digits are taken while the running value is below this.
+constexpr int kExponentDigitLimit = 500;
+constexpr int kMinNormalExponent = 1 - ExtendedBits::kBias;       // -16382
+constexpr int kSubnormalLsbExponent = kMinNormalExponent - 63;     // -16445
+
+// The digits of the number, before and after the separator, as they stand in the text.
+struct DecimalDigits {
+    std::string_view integer;
+    std::string_view fraction;
+
+    std::int64_t size() const { return static_cast<std::int64_t>(integer.size() + fraction.size()); }
+    char operator[](std::int64_t i) const {
+        const auto n = static_cast<std::int64_t>(integer.size());
+        return i < n ? integer[static_cast<std::size_t>(i)]
+                     : fraction[static_cast<std::size_t>(i - n)];
+    }
+};
+
+struct Scanned {
+    bool negative = false;
+    DecimalDigits digits;
+    int exponent = 0;
+};
+
+// The syntax, left to right; false when the text is not a number.
+bool Scan(std::string_view text, char mark, Scanned& out) {
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+    while (pos < n && text[pos] == ' ') ++pos;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-')) out.negative = text[pos++] == '-';
+    std::size_t begin = pos;
+    while (pos < n && IsDigit(text[pos])) ++pos;
+    out.digits.integer = text.substr(begin, pos - begin);
+    bool has_mark = false;
+    if (pos < n && text[pos] == mark) {
+        has_mark = true;
+        begin = ++pos;
+        while (pos < n && IsDigit(text[pos])) ++pos;
+        out.digits.fraction = text.substr(begin, pos - begin);
+    }
+    if (out.digits.size() == 0 && !has_mark) return false;
+    if (pos < n && (text[pos] == 'E' || text[pos] == 'e')) {
+        ++pos;
+        bool negative_exponent = false;
+        if (pos < n && (text[pos] == '+' || text[pos] == '-')) negative_exponent = text[pos++] == '-';
+        int value = 0;
+        while (pos < n && IsDigit(text[pos]) && value < kExponentDigitLimit) {
+            value = value * 10 + (text[pos++] - '0');
+        }
+        out.exponent = negative_exponent ? -value : value;
+    }
+    while (pos < n && text[pos] == ' ') ++pos;
+    return pos == n;
+}
+
+int BitWidth(UInt128 value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(value));
+}
+
+ExtendedBits Zero(bool negative) { return ExtendedBits{0, 0, negative}; }
+
+// Rounds numerator / denominator * 2^binary_exponent to the 80-bit format, ties to even.
+// False when the magnitude is above the largest finite value.
+bool RoundToExtended(BigInteger numerator, BigInteger denominator, std::int64_t binary_exponent,
+                     bool negative, ExtendedBits& out) {
+    // Scale so that the quotient has 66 or 67 bits: two below the 64 kept, and more.
+    const std::int64_t scale = 66 - (numerator.BitLength() - denominator.BitLength());
+    if (scale > 0) {
+        numerator.ShiftLeft(scale);
+    } else {
+        denominator.ShiftLeft(-scale);
+    }
+    binary_exponent -= scale;
+    const Quotient q = Divide(std::move(numerator), denominator);
+    const int bits = BitWidth(q.value);
+    const std::int64_t top_exponent = bits - 1 + binary_exponent;  // of the leading bit
+
+    std::int64_t drop = bits - 64;
+    if (top_exponent < kMinNormalExponent) drop = kSubnormalLsbExponent - binary_exponent;
+    if (drop > bits) {
+        out = Zero(negative);  // below half the smallest subnormal
+        return true;
+    }
+    UInt128 significand = q.value >> drop;
+    const bool guard = ((q.value >> (drop - 1)) & 1) != 0;
+    const bool rest = (q.value & ((UInt128{1} << (drop - 1)) - 1)) != 0 || q.inexact;
+    std::int64_t exponent = top_exponent;
+    if (guard && (rest || (significand & 1) != 0)) {
+        ++significand;
+        if (significand == (UInt128{1} << 64)) {
+            significand >>= 1;
+            ++exponent;
+        }
+    }
+    const auto mantissa = static_cast<std::uint64_t>(significand);
+    if ((mantissa >> 63) == 0) {
+        out = ExtendedBits{mantissa, 0, negative};  // subnormal (or zero)
+        return true;
+    }
+    if (top_exponent < kMinNormalExponent) exponent = kMinNormalExponent;  // rounded up to normal
+    const std::int64_t biased = exponent + ExtendedBits::kBias;
+    if (biased >= ExtendedBits::kMaxBiasedExponent) return false;
+    if (biased == ExtendedBits::kMaxBiasedExponent - 1 && mantissa == ~std::uint64_t{0} &&
+        (guard || rest)) {
+        return false;  // rounded down to the largest value from above it
+    }
+    out = ExtendedBits{mantissa, static_cast<std::uint16_t>(biased), negative};
+    return true;
+}
+
+bool ToExtended(const Scanned& number, ExtendedBits& out) {
+    const DecimalDigits& digits = number.digits;
+    const std::int64_t count = digits.size();
+    std::int64_t first = 0;
+    while (first < count && digits[first] == '0') ++first;
+    if (first == count) {
+        out = Zero(number.negative);
+        return true;
+    }
+    std::int64_t last = count - 1;
+    while (digits[last] == '0') --last;
+
+    const auto integer_length = static_cast<std::int64_t>(digits.integer.size());
+    const std::int64_t leading_exponent = integer_length - 1 - first + number.exponent;
+    if (leading_exponent > kLargestLeadingExponent) return false;
+    if (leading_exponent < kSmallestLeadingExponent) {
+        out = Zero(number.negative);
+        return true;
+    }
+
+    bool truncated = false;
+    if (last - first + 1 > kSignificantDigitsKept) {
+        last = first + kSignificantDigitsKept - 1;
+        truncated = true;  // the digits dropped hold a non-zero one: the last is never zero
+    }
+    BigInteger mantissa;
+    std::uint32_t chunk = 0;
+    std::uint32_t chunk_scale = 1;
+    for (std::int64_t i = first; i <= last; ++i) {
+        chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+        chunk_scale *= 10;
+        if (chunk_scale == 1000000000) {
+            mantissa.MultiplyAdd(chunk_scale, chunk);
+            chunk = 0;
+            chunk_scale = 1;
+        }
+    }
+    if (chunk_scale != 1) mantissa.MultiplyAdd(chunk_scale, chunk);
+    std::int64_t decimal_exponent = integer_length - 1 - last + number.exponent;
+    if (truncated) {
+        mantissa.MultiplyAdd(10, 1);
+        --decimal_exponent;
+    }
+
+    BigInteger denominator(1);
+    if (decimal_exponent >= 0) {
+        mantissa.MultiplyByPowerOfFive(decimal_exponent);
+    } else {
+        denominator.MultiplyByPowerOfFive(-decimal_exponent);
+    }
+    return RoundToExtended(std::move(mantissa), std::move(denominator), decimal_exponent,
+                           number.negative, out);
+}
+
+}  // namespace
+
+long double ParseNumber(std::string_view text) {
+    Scanned number;
+    ExtendedBits bits{};
+    if (!Scan(text, DecimalMark(), number) || !ToExtended(number, bits)) {
+        throw ConversionError(text);
+    }
+    return bits.Value();
+}
+
+}  // namespace calc
+
+namespace calc {
+
+namespace {
+
+constexpr std::uint64_t kTenTo15 = 1000000000000000ULL;
+constexpr std::uint64_t kTenTo16 = 10 * kTenTo15;
+constexpr int kSignificantDigitsShown = 15;
+
+// floor(significand * 2^binary_exponent * 10^(15 - decimal_exponent)), exactly.
+UInt128 LeadingDigits(std::uint64_t significand, std::int64_t binary_exponent,
+                      std::int64_t decimal_exponent) {
+    const std::int64_t power_of_ten = kSignificantDigitsShown - decimal_exponent;
+    const std::int64_t power_of_two = binary_exponent + power_of_ten;
+    BigInteger numerator(significand);
+    BigInteger denominator(1);
+    if (power_of_ten >= 0) {
+        numerator.MultiplyByPowerOfFive(power_of_ten);
+    } else {
+        denominator.MultiplyByPowerOfFive(-power_of_ten);
+    }
+    if (power_of_two >= 0) {
+        numerator.ShiftLeft(power_of_two);
+    } else {
+        denominator.ShiftLeft(-power_of_two);
+    }
+    return Divide(std::move(numerator), denominator).value;
+}
+
+void AppendExponent(std::string& out, std::int64_t exponent) {
+    if (exponent < 0) {
+        out += '-';
+        exponent = -exponent;
+    }
+    char buffer[8];
+    int length = 0;
+    do {
+        buffer[length++] = static_cast<char>('0' + exponent % 10);
+        exponent /= 10;
+    } while (exponent != 0);
+    while (length > 0) out += buffer[--length];
+}
+
+}  // namespace
+
+std::string FormatNumber(long double value) {
+    const ExtendedBits bits = ExtendedBits::Of(value);
+    const bool integer_bit = (bits.significand >> 63) != 0;
+    if (bits.biased_exponent == ExtendedBits::kMaxBiasedExponent) {
+        if (bits.significand == std::uint64_t{1} << 63) return bits.negative ? "-INF" : "INF";
+        return "NAN";
+    }
+    if (bits.biased_exponent == 0) return "0";  // zeros and subnormals
+    if (!integer_bit) return "NAN";              // an unnormal is no number to the processor
+
+    // |value| lies in [2^e, 2^(e+1)); start from the decimal exponent that implies.
+    const std::int64_t exponent = bits.biased_exponent - ExtendedBits::kBias;
+    const std::int64_t binary_exponent = exponent - 63;
+    std::int64_t decimal_exponent = (exponent * 1292913986) >> 32;  // floor(e * log10 2), near
+    UInt128 digits = LeadingDigits(bits.significand, binary_exponent, decimal_exponent);
+    while (digits < kTenTo15) {
+        --decimal_exponent;
+        digits = LeadingDigits(bits.significand, binary_exponent, decimal_exponent);
+    }
+    while (digits >= kTenTo16) {  // floor(floor(x) / 10) == floor(x / 10)
+        digits /= 10;
+        ++decimal_exponent;
+    }
+
+    // Sixteen digits d1..d16 of |value| = d1.d2...d16... x 10^decimal_exponent: half up on d16.
+    auto rounded = static_cast<std::uint64_t>(digits / 10);
+    if (digits % 10 >= 5) ++rounded;
+    std::int64_t n = decimal_exponent + 1;  // |value| is about 0.d1d2... x 10^n
+    if (rounded == kTenTo15) {
+        rounded /= 10;
+        ++n;
+    }
+    char text[kSignificantDigitsShown];
+    int count = kSignificantDigitsShown;
+    for (int i = count - 1; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    while (text[count - 1] == '0') --count;
+
+    const char mark = DecimalMark();
+    std::string out;
+    out.reserve(24);
+    if (bits.negative) out += '-';
+    if (n >= -3 && n <= 15) {
+        if (n <= 0) {
+            out += '0';
+            out += mark;
+            out.append(static_cast<std::size_t>(-n), '0');
+            out.append(text, static_cast<std::size_t>(count));
+        } else if (count <= n) {
+            out.append(text, static_cast<std::size_t>(count));
+            out.append(static_cast<std::size_t>(n - count), '0');
+        } else {
+            out.append(text, static_cast<std::size_t>(n));
+            out += mark;
+            out.append(text + n, static_cast<std::size_t>(count - n));
+        }
+    } else {
+        out += text[0];
+        if (count > 1) {
+            out += mark;
+            out.append(text + 1, static_cast<std::size_t>(count - 1));
+        }
+        out += 'E';
+        AppendExponent(out, n - 1);
+    }
+    return out;
+}
+
+}  // namespace calc
