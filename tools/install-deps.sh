@@ -9,7 +9,7 @@ packages=(
     xvfb xauth x11-utils xdotool libx11-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
-    imagemagick
+    imagemagick librsvg2-bin
 )
 
 missing=()
