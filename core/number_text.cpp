@@ -108,7 +108,8 @@ bool RoundToExtended(BigInteger numerator, BigInteger denominator, std::int64_t 
     const bool guard = ((q.value >> (drop - 1)) & 1) != 0;
     const bool rest = (q.value & ((UInt128{1} << (drop - 1)) - 1)) != 0 || q.inexact;
     std::int64_t exponent = top_exponent;
-    if (guard && (rest || (significand & 1) != 0)) {
+    const bool round_up = guard && (rest || (significand & 1) != 0);
+    if (round_up) {
         ++significand;
         if (significand == (UInt128{1} << 64)) {
             significand >>= 1;
@@ -124,7 +125,7 @@ bool RoundToExtended(BigInteger numerator, BigInteger denominator, std::int64_t 
     const std::int64_t biased = exponent + ExtendedBits::kBias;
     if (biased >= ExtendedBits::kMaxBiasedExponent) return false;
     if (biased == ExtendedBits::kMaxBiasedExponent - 1 && mantissa == ~std::uint64_t{0} &&
-        (guard || rest)) {
+        (guard || rest) && !round_up) {
         return false;  // rounded down to the largest value from above it
     }
     out = ExtendedBits{mantissa, static_cast<std::uint16_t>(biased), negative};

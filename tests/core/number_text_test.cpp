@@ -1,0 +1,201 @@
+#include "core/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "core/faults.h"
+
+namespace calc {
+namespace {
+
+// Bit-for-bit equality of 80-bit values, so that -0 differs from +0.
+bool SameValue(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+class NumberText : public ::testing::Test {
+protected:
+    void TearDown() override { SetDecimalMark('.'); }
+};
+
+struct FormatCase {
+    long double value;
+    const char* comma_text;  // the "." text is the same with the separator swapped
+};
+
+TEST_F(NumberText, FormatsWithBothSeparators) {
+    const FormatCase cases[] = {
+        {5.0, "5"},
+        {-2.5, "-2,5"},
+        {1234.5, "1234,5"},
+        {1.0 / 3, "0,333333333333333"},
+        {2.0 / 3, "0,666666666666667"},
+        {100.0 / 3, "33,3333333333333"},
+        {0.1 + 0.2, "0,3"},
+        {std::sqrt(2.0), "1,4142135623731"},
+        {3.141592653589793, "3,14159265358979"},
+        {1e14, "100000000000000"},
+        {999999999999999.0, "999999999999999"},
+        {999999999999999.9, "1E15"},
+        {1e15, "1E15"},
+        {1e16, "1E16"},
+        {1234567890123456.0, "1,23456789012346E15"},
+        {123456789012345678.0, "1,23456789012346E17"},
+        {2432902008176640000.0, "2,43290200817664E18"},
+        {0.0001, "0,0001"},
+        {0.000123456, "0,000123456"},
+        {0.000099999999999999995, "0,0001"},
+        {0.00001, "1E-5"},
+        {-1.5e-7, "-1,5E-7"},
+        {1e100, "1E100"},
+        {DBL_MAX, "1,79769313486232E308"},
+        {std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324"},
+        {1e500L, "1E500"},
+        {LDBL_MAX, "1,18973149535723E4932"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {LDBL_TRUE_MIN, "0"},  // 80-bit subnormals show as zero
+        {-LDBL_MIN / 2, "0"},
+        {LDBL_MIN, "3,36210314311209E-4932"},
+        {HUGE_VALL, "INF"},
+        {-HUGE_VALL, "-INF"},
+        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+        {-std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+        // Half up on the sixteenth digit, never half to even.
+        {1000000000000005.0, "1,00000000000001E15"},
+        {1000000000000025.0, "1,00000000000003E15"},
+        {9999999999999995.0, "1E16"},
+        {123456789012345.5, "123456789012346"},
+        {0.5, "0,5"},
+        {-1.23456789012345e-4930L, "-1,23456789012345E-4930"},  // the longest text
+    };
+    for (const FormatCase& c : cases) {
+        SetDecimalMark(',');
+        EXPECT_EQ(FormatNumber(c.value), c.comma_text);
+        std::string dotted = c.comma_text;
+        for (char& ch : dotted) ch = ch == ',' ? '.' : ch;
+        SetDecimalMark('.');
+        EXPECT_EQ(FormatNumber(c.value), dotted);
+    }
+}
+
+TEST_F(NumberText, FormattingRaisesNoFlag) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (long double v : {1.0L / 3, LDBL_TRUE_MIN, HUGE_VALL, 1e-4000L}) FormatNumber(v);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+struct ParseCase {
+    const char* text;
+    long double value;
+};
+
+TEST_F(NumberText, ParsesNumbers) {
+    SetDecimalMark(',');
+    const ParseCase cases[] = {
+        {"5", 5},     {" 5 ", 5},          {"+5", 5},       {"5,", 5},        {"-5", -5},
+        {",5", 0.5},  {",", 0},            {",E5", 0},      {"-,", -0.0L},    {"-0", -0.0L},
+        {"-0,000", -0.0L},                 {"00012,3400", 12.34L},            {"1E5", 1e5},
+        {"1e5", 1e5}, {"1E+5", 1e5},       {"1,E5", 1e5},   {"1,5E-3", 1.5e-3L},
+        {"5E", 5},    {"5E+", 5},          {"5e-", 5},      {"1E0500", 1e500L},
+        {"1E4932", 1e4932L},               {"1E-400", 1e-400L},               {"1E-4999", 0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+        {"0,1", 0.1L},                     {"1,18973149535723176502E4932", LDBL_MAX},
+        {"3,6451995318824746025E-4951", LDBL_TRUE_MIN},
+        {"1,8E-4951", 0},  // below half the smallest subnormal
+        {"1,9E-4951", LDBL_TRUE_MIN},
+        // Exactly halfway between 1 and the next value: ties to even. Just above: up.
+        {"1,0000000000000000000542101086242752217003726400434970855712890625", 1},
+        {"1,00000000000000000005421010862427522170037264004349708557128906251",
+         1 + 0x1p-63L},
+        {"1,0000000000000000001626303258728256651011179201304912567138671875", 1 + 0x1p-62L},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(SameValue(ParseNumber(c.text), c.value)) << FormatNumber(ParseNumber(c.text));
+    }
+}
+
+// A digit far beyond the first 12,000 still decides a tie.
+TEST_F(NumberText, FarDigitsDecideTies) {
+    SetDecimalMark('.');
+    const std::string half = "1.0000000000000000000542101086242752217003726400434970855712890625";
+    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0')), 1));
+    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0') + "1"), 1 + 0x1p-63L));
+    EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(30000, '9')), 1));
+}
+
+TEST_F(NumberText, RejectsWithTheTextVerbatim) {
+    SetDecimalMark(',');
+    const char* texts[] = {
+        "",     " ",     "+",     "-",      "--5",    "- 5",    "5.5",    "5,5,5",  "E5",
+        "1E2,5", "1 E2", "1E 2",  "1 000",  "12a",    "5\t",    "1E4933", "2E4932", "1E4999",
+        "1E5000", "1E-5000", "1E49999", "%s%n", "<b>x</b>", "\xD0\xAF", "1,18973149535723177E4932",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        try {
+            ParseNumber(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("'") + text + "' is not a valid floating point value");
+        }
+    }
+    try {
+        ParseNumber(std::string_view("1\0" "2", 3));
+        ADD_FAILURE() << "accepted an embedded NUL";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string_view(e.what(), 3 + 1 + 1), std::string_view("'1\0" "2'", 5));
+    }
+}
+
+TEST_F(NumberText, SeparatorDecidesWhichTextIsANumber) {
+    SetDecimalMark('.');
+    EXPECT_EQ(ParseNumber("1.5"), 1.5L);
+    EXPECT_THROW(ParseNumber("1,5"), EConvertError);
+    SetDecimalMark(',');
+    EXPECT_EQ(ParseNumber("1,5"), 1.5L);
+    EXPECT_THROW(ParseNumber("1.5"), EConvertError);
+}
+
+// Texts of any length are parsed or rejected in one pass.
+TEST_F(NumberText, HugeTexts) {
+    SetDecimalMark(',');
+    const std::string ten_million(10'000'000, '7');
+    EXPECT_THROW(ParseNumber(ten_million), EConvertError);                // beyond the range
+    EXPECT_TRUE(SameValue(ParseNumber("0," + ten_million), 7.0L / 9));    // 0.777...
+    EXPECT_TRUE(SameValue(ParseNumber("0," + std::string(10'000'000, '0') + "1"), 0));
+    EXPECT_THROW(ParseNumber(ten_million + "x"), EConvertError);
+}
+
+TEST_F(NumberText, ParsingLeavesTheFloatingPointEnvironmentAlone) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (const char* text : {"0.1", "1E-4999", "1E4000", "3.6E-4951"}) ParseNumber(text);
+    EXPECT_THROW(ParseNumber("1E4933"), EConvertError);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+TEST_F(NumberText, DecimalMarkFromTheUserLocale) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string restore = saved ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    SetDecimalMark(',');
+    RefreshDecimalMark();
+    EXPECT_EQ(DecimalMark(), '.');
+    setenv("LC_ALL", "no_SUCH.locale", 1);  // unreadable: falls back to "."
+    SetDecimalMark(',');
+    RefreshDecimalMark();
+    EXPECT_EQ(DecimalMark(), '.');
+    if (saved) setenv("LC_ALL", restore.c_str(), 1); else unsetenv("LC_ALL");
+}
+
+}  // namespace
+}  // namespace calc
