@@ -1,0 +1,89 @@
+#include "ui/application.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QWidget>
+#include <clocale>
+
+#include "core/number_text.h"
+#include "ui/app_message_box.h"
+
+namespace calc87 {
+
+namespace {
+
+void ReadDecimalMark() { calc::SetDecimalMark(DecimalMarkOf(QLocale::system())); }
+
+// argv[0] rather than applicationFilePath(): a symlink named CALC.EXE is titled "Calc",
+// as the name it was started under.
+QString StartedAs() {
+    const QString argv0 = QCoreApplication::arguments().value(0);
+    return QFileInfo(argv0.isEmpty() ? QCoreApplication::applicationFilePath() : argv0)
+        .fileName();
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    std::setlocale(LC_NUMERIC, "C");
+    ReadDecimalMark();
+    title_ = ApplicationTitle(StartedAs());
+    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+}
+
+int Application::Run(const std::function<std::unique_ptr<QWidget>()>& create_main_form) {
+    std::unique_ptr<QWidget> main_form;
+    try {
+        main_form = create_main_form();
+    } catch (const std::exception& failure) {
+        ShowException(failure.what());
+        return 1;
+    }
+    main_form->show();
+    // Without a window manager nobody else activates it, and the field must take typing at once.
+    main_form->activateWindow();
+    return exec();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    // An exception crossing Qt's event loop would end the program.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& failure) {
+        ShowException(failure.what());
+    } catch (...) {
+        ShowException(std::string());
+    }
+    return true;
+}
+
+bool Application::event(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) ReadDecimalMark();
+    return QApplication::event(event);
+}
+
+QString ApplicationTitle(const QString& file_name) {
+    QString title = file_name.section(QLatin1Char('.'), 0, 0);
+    const qsizetype first = title.isEmpty() || !title.front().isHighSurrogate() ? 1 : 2;
+    return title.left(first) + title.mid(first).toLower();
+}
+
+char DecimalMarkOf(const QLocale& locale) {
+    const QString mark = locale.decimalPoint();
+    return mark.size() == 1 && mark.front().unicode() < 0x80 ? char(mark.front().unicode()) : '.';
+}
+
+std::string WithClosingPeriod(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    return message;
+}
+
+void ShowException(const std::string& message) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    const auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    AppMessageBox(QString::fromStdString(WithClosingPeriod(message)),
+                  app ? app->Title() : QString(), kMbIconError);
+}
+
+}  // namespace calc87

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace calc87 {
+
+// The application object. Every exception that leaves the handling of an event (a key's
+// operation, a menu command) is shown in an error box, and the event loop goes on.
+class Application final : public QApplication {
+    Q_OBJECT
+
+public:
+    // Puts the C library's numeric locale back to "C" (QApplication switches it to the
+    // user's) and reads the decimal mark, all before any window exists.
+    Application(int& argc, char** argv);
+
+    // The caption of the error boxes, made once from the name the program was started under.
+    const QString& Title() const { return title_; }
+
+    // Creates the main window, shows it and runs the event loop until it closes. A failure
+    // while creating the window is shown and gives exit code 1.
+    int Run(const std::function<std::unique_ptr<QWidget>()>& create_main_form);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QString title_;
+};
+
+// The error box's caption for an executable file name: cut at the first ".", everything
+// after the first character in lower case. "CALC.EXE" -> "Calc", "my.calc.exe" -> "my".
+QString ApplicationTitle(const QString& file_name);
+
+// The locale's decimal separator as the core's one byte: anything but a single ASCII
+// character (Arabic's U+066B, say) gives '.'.
+char DecimalMarkOf(const QLocale& locale);
+
+// Shows an exception's message as the error display does: capture released, a closing
+// period where the message needs one, the application title as caption, the error icon.
+void ShowException(const std::string& message);
+
+// A "." is added unless the last byte is "." or below (")", "'", ",", "-", " ", ...).
+std::string WithClosingPeriod(std::string message);
+
+}  // namespace calc87

@@ -1,0 +1,9 @@
+#include <memory>
+
+#include "ui/application.h"
+#include "ui/unit1.h"
+
+int main(int argc, char* argv[]) {
+    calc87::Application app(argc, argv);
+    return app.Run([] { return std::make_unique<calc87::TForm1>(); });
+}

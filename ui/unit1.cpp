@@ -1,0 +1,240 @@
+#include "ui/unit1.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QWindow>
+#include <limits>
+#include <stdexcept>
+
+#include "core/key_table.h"
+#include "ui/app_message_box.h"
+
+namespace calc87 {
+
+namespace {
+
+enum class KeyFont { kWindow, kSmall };
+
+// One row per key, in creation and tab order. The caption also finds the core operation.
+struct KeyRow {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    KeyFont font;
+    const char* accessible_name;
+    const char* accessible_description;
+};
+
+constexpr KeyRow kKeys[] = {
+    {"Button1", "7", 24, 64, 49, 41, KeyFont::kWindow, "семь", "дописать цифру 7"},
+    {"Button2", "8", 80, 64, 49, 41, KeyFont::kWindow, "восемь", "дописать цифру 8"},
+    {"Button3", "9", 136, 64, 49, 41, KeyFont::kWindow, "девять", "дописать цифру 9"},
+    {"Button4", "4", 24, 112, 49, 41, KeyFont::kWindow, "четыре", "дописать цифру 4"},
+    {"Button5", "5", 80, 112, 49, 41, KeyFont::kWindow, "пять", "дописать цифру 5"},
+    {"Button6", "6", 136, 112, 49, 41, KeyFont::kWindow, "шесть", "дописать цифру 6"},
+    {"Button7", "1", 24, 160, 49, 41, KeyFont::kWindow, "один", "дописать цифру 1"},
+    {"Button8", "2", 80, 160, 49, 41, KeyFont::kWindow, "два", "дописать цифру 2"},
+    {"Button9", "3", 136, 160, 49, 41, KeyFont::kWindow, "три", "дописать цифру 3"},
+    {"Button10", "0", 24, 208, 105, 41, KeyFont::kWindow, "ноль", "дописать цифру 0"},
+    {"Button11", "+", 192, 64, 49, 41, KeyFont::kWindow, "плюс",
+     "сложение: число на дисплее станет первым слагаемым"},
+    {"Button12", "-", 192, 112, 49, 41, KeyFont::kWindow, "минус",
+     "вычитание: число на дисплее станет уменьшаемым"},
+    {"Button13", "*", 192, 160, 49, 41, KeyFont::kWindow, "умножить",
+     "умножение: число на дисплее станет первым множителем"},
+    {"Button14", "/", 192, 208, 49, 41, KeyFont::kWindow, "разделить",
+     "деление: число на дисплее станет делимым"},
+    {"Button15", "=", 24, 256, 105, 41, KeyFont::kWindow, "равно",
+     "выполнить начатые действия и показать результат"},
+    {"Button16", ",", 136, 208, 49, 41, KeyFont::kWindow, "запятая",
+     "дописать десятичную запятую или убрать её с конца"},
+    {"Button17", "+/-", 136, 256, 49, 41, KeyFont::kWindow, "смена знака",
+     "изменить знак числа на дисплее"},
+    {"Button18", "cos(x)", 248, 64, 49, 41, KeyFont::kWindow, "косинус",
+     "косинус числа в радианах"},
+    {"Button19", "sin(x)", 248, 112, 49, 41, KeyFont::kWindow, "синус", "синус числа в радианах"},
+    {"Button20", "tg(x)", 248, 160, 49, 41, KeyFont::kWindow, "тангенс",
+     "тангенс числа в радианах"},
+    {"Button21", "ctg(x)", 248, 208, 49, 41, KeyFont::kWindow, "котангенс",
+     "котангенс числа в радианах"},
+    {"Button22", "x^2", 304, 64, 49, 41, KeyFont::kWindow, "квадрат",
+     "возвести число в квадрат"},
+    {"Button23", "x^3", 304, 112, 49, 41, KeyFont::kWindow, "куб", "возвести число в куб"},
+    {"Button24", "x^n", 304, 160, 49, 41, KeyFont::kWindow, "степень",
+     "возведение в степень: число на дисплее станет основанием"},
+    {"Button25", "sqrt(x)", 304, 208, 49, 41, KeyFont::kWindow, "квадратный корень",
+     "квадратный корень из числа"},
+    {"Button26", "sqrt(x)(y)", 304, 256, 49, 41, KeyFont::kSmall, "корень степени игрек",
+     "извлечение корня: число на дисплее станет подкоренным"},
+    {"Button27", "Pi", 192, 256, 49, 41, KeyFont::kWindow, "пи", "показать число пи"},
+    {"Button28", "e", 248, 256, 49, 41, KeyFont::kWindow, "число е", "показать число е"},
+    {"Button29", "Радианы", 24, 304, 105, 41, KeyFont::kWindow, "в радианы",
+     "перевести градусы в радианы"},
+    {"Button30", "Градусы", 136, 304, 105, 41, KeyFont::kWindow, "в градусы",
+     "перевести радианы в градусы"},
+    {"Button31", "10^x", 248, 304, 49, 41, KeyFont::kWindow, "десять в степени икс",
+     "возвести десять в степень числа"},
+    {"Button32", "%", 304, 304, 49, 41, KeyFont::kWindow, "процент",
+     "процент: число на дисплее станет целым, от которого берётся процент"},
+    {"Button34", "C", 360, 256, 49, 41, KeyFont::kWindow, "очистить", "очистить дисплей"},
+    {"Button35", "<=", 360, 304, 49, 41, KeyFont::kWindow, "забой",
+     "удалить последний символ"},
+    {"Button33", "lg(x)", 360, 160, 49, 41, KeyFont::kWindow, "десятичный логарифм",
+     "десятичный логарифм числа"},
+    {"Button37", "ln", 360, 112, 49, 41, KeyFont::kWindow, "натуральный логарифм",
+     "натуральный логарифм числа"},
+    {"Button38", "x!", 360, 64, 49, 41, KeyFont::kWindow, "факториал", "факториал числа"},
+    {"Button36", "log(x)(y)", 360, 208, 49, 41, KeyFont::kSmall, "логарифм по основанию",
+     "логарифм по основанию: число на дисплее станет логарифмируемым"},
+};
+
+// The design: 96 dots per inch, the window's outer frame at 192,129 and 462 x 425, the field
+// and keys inside a 409 x 345 area (scroll bars appear when less than that is visible).
+constexpr int kDesignDpi = 96;
+constexpr QPoint kOuterPosition{192, 129};
+constexpr QSize kOuterSize{462, 425};
+constexpr QSize kKeyArea{409, 345};
+constexpr QRect kEdit1{24, 16, 385, 37};
+constexpr int kStatusBarHeight = 20;
+constexpr int kWindowFontPx = 19;
+constexpr int kSmallFontPx = 13;
+constexpr int kEditFontPx = 24;
+
+QFont DesignFont(int pixel_size) {
+    QFont font;
+    // fontconfig maps Arial Narrow to its metric twin Liberation Sans Narrow.
+    font.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")});
+    font.setPixelSize(pixel_size);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(double dots_per_inch) : calculator_(*this) {
+    if (dots_per_inch <= 0) dots_per_inch = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    const double scale = dots_per_inch / kDesignDpi;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Калькулятор"));
+
+    CreateMenu();
+    CreatePanel(scale);
+    CreateStatusBar(scale);
+
+    outer_size_ = kOuterSize * scale;
+    move(kOuterPosition);
+    resize(outer_size_);
+}
+
+void TForm1::CreatePanel(double scale) {
+    const auto scaled = [scale](QRect r) {
+        return QRect(qRound(r.x() * scale), qRound(r.y() * scale), qRound(r.width() * scale),
+                     qRound(r.height() * scale));
+    };
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    // Otherwise the area is a tab stop and takes the first focus from Edit1.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->viewport()->setBackgroundRole(QPalette::Button);
+    setCentralWidget(area);
+
+    auto* panel = new QWidget;
+    panel->setFixedSize(kKeyArea * scale);
+    panel->setBackgroundRole(QPalette::Button);
+    panel->setAutoFillBackground(true);
+    // On the panel, not the window, so that the menu and status bar keep the system's fonts.
+    panel->setFont(DesignFont(qRound(kWindowFontPx * scale)));
+
+    edit1_ = new QLineEdit(panel);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setGeometry(scaled(kEdit1));
+    edit1_->setFont(DesignFont(qRound(kEditFontPx * scale)));
+    edit1_->setMaxLength(std::numeric_limits<int>::max());
+    edit1_->setAccessibleName(QStringLiteral("дисплей"));
+    edit1_->setAccessibleDescription(
+        QStringLiteral("число для вычислений; клавиши читают и пишут его текст"));
+
+    const QFont small_font = DesignFont(qRound(kSmallFontPx * scale));
+    for (const KeyRow& row : kKeys) {
+        const calc::KeyOperation* key = calc::FindKey(row.caption);
+        if (key == nullptr)
+            throw std::logic_error(std::string("the core has no key ") + row.caption);
+        auto* button = new QPushButton(QString::fromUtf8(row.caption), panel);
+        button->setObjectName(QLatin1String(row.name));
+        button->setGeometry(scaled({row.left, row.top, row.width, row.height}));
+        if (row.font == KeyFont::kSmall) button->setFont(small_font);
+        // Only the focused key is the default one: Enter presses it, and it is drawn so.
+        button->setAutoDefault(true);
+        button->setAccessibleName(QString::fromUtf8(row.accessible_name));
+        button->setAccessibleDescription(QString::fromUtf8(row.accessible_description));
+        operations_.insert(button, key->operation);
+        connect(button, &QPushButton::clicked, this, &TForm1::ButtonClick);
+    }
+    area->setWidget(panel);
+}
+
+void TForm1::CreateStatusBar(double scale) {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(qRound(kStatusBarHeight * scale));
+    auto* panel = new QLabel(QStringLiteral("calc87, written by the calc87 team"), bar);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // Permanent, so that nothing Qt shows in the bar can hide it.
+    bar->addPermanentWidget(panel, 1);
+}
+
+void TForm1::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* a1 = bar->addMenu(QStringLiteral("Файл"));
+    a1->setObjectName(QStringLiteral("A1"));
+    QAction* n1 = a1->addAction(QStringLiteral("Выход"));
+    n1->setObjectName(QStringLiteral("N1"));
+    connect(n1, &QAction::triggered, this, &TForm1::N1Click);
+    QMenu* n2 = bar->addMenu(QStringLiteral("Справка"));
+    n2->setObjectName(QStringLiteral("N2"));
+    QAction* n3 = n2->addAction(QStringLiteral("О программе"));
+    n3->setObjectName(QStringLiteral("N3"));
+    connect(n3, &QAction::triggered, this, &TForm1::N3Click);
+}
+
+std::string TForm1::Read() const { return edit1_->text().toUtf8().toStdString(); }
+
+void TForm1::Set(const std::string& text) { edit1_->setText(QString::fromStdString(text)); }
+
+void TForm1::Clear() { edit1_->clear(); }
+
+void TForm1::ButtonClick() { (calculator_.*operations_.value(sender()))(); }
+
+void TForm1::N1Click() { close(); }
+
+void TForm1::N3Click() {
+    AppMessageBox(QStringLiteral("Калькулятор. Автор: команда разработчиков calc87."),
+                  QStringLiteral("Калькулятор"), kMbOk);
+}
+
+bool TForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type type = event->type();
+    if (!outer_size_fitted_ && (type == QEvent::Move || type == QEvent::Resize)) FitOuterSize();
+    return handled;
+}
+
+// The outer size includes a window manager's frame, which is known only once it is there.
+void TForm1::FitOuterSize() {
+    const QWindow* window = windowHandle();
+    if (window == nullptr) return;
+    const QMargins frame = window->frameMargins();
+    if (frame.isNull()) return;
+    outer_size_fitted_ = true;
+    resize(outer_size_.shrunkBy(frame));
+}
+
+}  // namespace calc87

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <string>
+
+#include "core/calculator.h"
+#include "core/display.h"
+
+class QLineEdit;
+
+namespace calc87 {
+
+// The main window Form1: the entry field Edit1 is the calculator's display, and each of
+// the 38 keys runs exactly one operation of the core. The window holds no calculator logic.
+class TForm1 final : public QMainWindow, public calc::Display {
+    Q_OBJECT
+
+public:
+    // The layout is made for 96 dots per inch; other resolutions scale it as a whole.
+    explicit TForm1(double dots_per_inch = 0);
+
+    std::string Read() const override;
+    void Set(const std::string& text) override;
+    void Clear() override;
+
+    const calc::Calculator& Calculator() const { return calculator_; }
+
+public Q_SLOTS:
+    void N1Click();
+    void N3Click();
+
+private Q_SLOTS:
+    // Button1Click ... Button38Click: the clicked key's row names its operation.
+    void ButtonClick();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void CreatePanel(double scale);
+    void CreateStatusBar(double scale);
+    void CreateMenu();
+    void FitOuterSize();
+
+    calc::Calculator calculator_;
+    QLineEdit* edit1_ = nullptr;
+    QHash<const QObject*, void (calc::Calculator::*)()> operations_;
+    QSize outer_size_;
+    bool outer_size_fitted_ = false;
+};
+
+}  // namespace calc87
