@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev fonts-liberation
-    xvfb xauth x11-utils xdotool libx11-dev
+    xvfb xauth x11-utils xdotool libx11-dev xclip openbox locales
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
     imagemagick librsvg2-bin
