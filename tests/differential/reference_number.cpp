@@ -1,0 +1,264 @@
+#include "tests/differential/reference_number.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace calc::reference {
+
+namespace {
+
+constexpr std::size_t kValueBytes = 10;
+
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+template <typename... Args>
+std::string Printf(const char* format, Args... args) {
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, args...);
+    text.pop_back();
+    return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i;
+}
+
+std::size_t SkipSpaces(std::string_view text, std::size_t i) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    return i;
+}
+
+// Significant digits without leading or trailing zeros, and N with value = 0.digits x 10^N.
+LeadingDigits Normalise(std::string_view integer, std::string_view fraction, long exponent10) {
+    std::string all;
+    all.reserve(integer.size() + fraction.size());
+    all.append(integer).append(fraction);
+    const std::size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos) return {"", 0};
+    const std::size_t last = all.find_last_not_of('0');
+    return {all.substr(first, last - first + 1),
+            static_cast<int>(static_cast<long>(integer.size()) - static_cast<long>(first) +
+                             exponent10)};
+}
+
+// Compares two non-zero normalised decimals.
+int CompareDecimal(const LeadingDigits& a, const LeadingDigits& b) {
+    if (a.exponent != b.exponent) return a.exponent < b.exponent ? -1 : 1;
+    const int c = a.digits.compare(b.digits);  // no trailing zeros, so shorter means smaller
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+const LeadingDigits& LargestFinite() {
+    static const LeadingDigits digits = [] {
+        return SignificantDigits(ExactFixed(LDBL_MAX));
+    }();
+    return digits;
+}
+
+}  // namespace
+
+LeadingDigits SignificantDigits(std::string_view fixed) {
+    const std::size_t point = fixed.find('.');
+    const std::string_view integer = fixed.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : fixed.substr(point + 1);
+    return Normalise(integer, fraction, 0);
+}
+
+long double CorrectlyRounded(const std::string& c_text) {
+    return strtold_l(c_text.c_str(), nullptr, CLocale());
+}
+
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, kValueBytes) == 0; }
+
+std::string BitsHex(long double value) {
+    std::uint64_t significand = 0;
+    std::uint16_t sign_and_exponent = 0;
+    std::memcpy(&significand, &value, 8);
+    std::memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&value) + 8, 2);
+    return Printf("%04x:%016llx", unsigned{sign_and_exponent},
+                  static_cast<unsigned long long>(significand));
+}
+
+long double FromBits(std::uint64_t significand, std::uint16_t sign_and_exponent) {
+    long double value = 0;
+    std::memcpy(&value, &significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&value) + 8, &sign_and_exponent, 2);
+    return value;
+}
+
+std::string ExactFixed(long double value, int min_fraction_digits) {
+    int binary_exponent = 0;
+    std::frexp(value, &binary_exponent);
+    // The lowest significand bit weighs 2^(e-64), and never less than the subnormal step.
+    const int lowest_bit = std::max(binary_exponent - LDBL_MANT_DIG, LDBL_MIN_EXP - LDBL_MANT_DIG);
+    const int fraction_digits = std::max({0, -lowest_bit, min_fraction_digits});
+    return Printf("%.*Lf", fraction_digits, value);
+}
+
+LeadingDigits TruncatedDigits(long double value, int count) {
+    const long double magnitude = std::fabs(value);
+    // 41 digits rounded at the 42nd are the first `count` cut off, unless that rounding
+    // carried into them, which leaves only zeros behind them; then take the exact expansion.
+    constexpr int kShown = 41;
+    const std::string text = Printf("%.*Le", kShown - 1, magnitude);
+    std::string digits = text.substr(0, 1) + text.substr(2, kShown - 1);
+    if (digits.find_first_not_of('0', static_cast<std::size_t>(count)) != std::string::npos) {
+        const int exponent = std::atoi(text.c_str() + text.find('e') + 1) + 1;
+        return {digits.substr(0, static_cast<std::size_t>(count)), exponent};
+    }
+    LeadingDigits exact = SignificantDigits(ExactFixed(magnitude));
+    exact.digits.resize(static_cast<std::size_t>(count), '0');
+    return exact;
+}
+
+std::string ExpectedFormat(long double value, char mark) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0 || std::fpclassify(value) == FP_SUBNORMAL) return "0";
+
+    const LeadingDigits leading = TruncatedDigits(value, 16);
+    std::string digits = leading.digits.substr(0, 15);
+    int n = leading.exponent;
+    if (leading.digits[15] >= '5') {
+        int i = 14;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+            digits = "1";
+            ++n;
+        } else {
+            ++digits[static_cast<std::size_t>(i)];
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int k = static_cast<int>(digits.size());
+
+    std::string text = std::signbit(value) ? "-" : "";
+    if (n >= -3 && n <= 15) {
+        if (n <= 0) {
+            text += '0';
+            text += mark;
+            text.append(static_cast<std::size_t>(-n), '0');
+            text += digits;
+        } else if (k <= n) {
+            text += digits;
+            text.append(static_cast<std::size_t>(n - k), '0');
+        } else {
+            text.append(digits, 0, static_cast<std::size_t>(n));
+            text += mark;
+            text.append(digits, static_cast<std::size_t>(n));
+        }
+    } else {
+        text += digits[0];
+        if (k > 1) {
+            text += mark;
+            text.append(digits, 1);
+        }
+        text += 'E';
+        text += std::to_string(n - 1);
+    }
+    return text;
+}
+
+bool FollowsFormatLayout(std::string_view text, char mark) {
+    if (text == "0" || text == "INF" || text == "-INF" || text == "NAN") return true;
+    if (text.size() > 23) return false;
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    const std::size_t integer_start = i;
+    i = SkipDigits(text, i);
+    const std::string_view integer = text.substr(integer_start, i - integer_start);
+    std::string_view fraction;
+    if (i < text.size() && text[i] == mark) {
+        const std::size_t fraction_start = ++i;
+        i = SkipDigits(text, i);
+        fraction = text.substr(fraction_start, i - fraction_start);
+        // A separator is written only before digits, and the last digit is never zero.
+        if (fraction.empty() || fraction.back() == '0') return false;
+    }
+    if (integer.empty()) return false;
+
+    if (i == text.size()) {  // plain form
+        if (integer == "0") {
+            const std::size_t zeros = fraction.find_first_not_of('0');
+            return !fraction.empty() && zeros <= 3 && fraction.size() - zeros <= 15;
+        }
+        return integer[0] != '0' && integer.size() <= 15 &&
+               integer.size() + fraction.size() <= 15;
+    }
+
+    // Exponent form: one leading digit, then N - 1 with N > 15 or N < -3.
+    if (integer.size() != 1 || integer[0] == '0' || 1 + fraction.size() > 15) return false;
+    if (text[i++] != 'E') return false;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative) ++i;
+    const std::string_view exponent = text.substr(i);
+    if (exponent.empty() || exponent.size() > 4 || exponent[0] == '0' ||
+        SkipDigits(exponent, 0) != exponent.size()) {
+        return false;
+    }
+    const int magnitude = std::atoi(std::string(exponent).c_str());
+    return negative ? magnitude >= 5 : magnitude >= 15;
+}
+
+std::optional<long double> ExpectedParse(std::string_view text, char mark) {
+    std::size_t i = SkipSpaces(text, 0);
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t integer_start = i;
+    i = SkipDigits(text, i);
+    const std::string_view integer = text.substr(integer_start, i - integer_start);
+    std::string_view fraction;
+    bool has_mark = false;
+    if (i < text.size() && text[i] == mark) {
+        has_mark = true;
+        const std::size_t fraction_start = ++i;
+        i = SkipDigits(text, i);
+        fraction = text.substr(fraction_start, i - fraction_start);
+    }
+    if (integer.empty() && fraction.empty() && !has_mark) return std::nullopt;
+
+    long exponent = 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        const bool exponent_negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        while (i < text.size() && IsDigit(text[i]) && exponent < 500) {
+            exponent = exponent * 10 + (text[i++] - '0');
+        }
+        if (exponent_negative) exponent = -exponent;
+    }
+    if (SkipSpaces(text, i) != text.size()) return std::nullopt;
+
+    std::string c_text;
+    c_text.reserve(integer.size() + fraction.size() + 16);
+    c_text.append(integer.empty() ? "0" : integer).append(".").append(fraction);
+    c_text += 'e';
+    c_text += std::to_string(exponent);
+    const long double value = CorrectlyRounded(c_text);
+    if (std::isinf(value)) return std::nullopt;
+    if (value == LDBL_MAX &&
+        CompareDecimal(Normalise(integer, fraction, exponent), LargestFinite()) > 0) {
+        return std::nullopt;  // rounds to the largest value, but lies above it
+    }
+    return negative ? -value : value;
+}
+
+std::string ConversionMessage(std::string_view text) {
+    std::string message = "'";
+    message.append(text).append("' is not a valid floating point value");
+    return message;
+}
+
+}  // namespace calc::reference
