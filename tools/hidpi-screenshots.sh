@@ -6,6 +6,7 @@
 # that the designed 462x425 scaled by that case's factor would be.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/packaging/x-server.sh
 build=${1:-build/dev}
 app=$build/ui/calc87
 [ -x "$app" ] || { echo "no $app: build first (cmake --preset dev && cmake --build --preset dev)" >&2; exit 1; }
@@ -26,13 +27,7 @@ trap 'stop; rm -rf "$work"' EXIT
 # shot NAME FACTOR DPI [QT_SCALE_FACTOR]
 shot() {
     local name=$1 factor=$2 dpi=$3 scale=${4:-}
-    rm -f "$work/display"
-    Xvfb -displayfd 9 -noreset -nolisten tcp -dpi "$dpi" -screen 0 2560x1600x24 \
-        9>"$work/display" 2>"$work/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$(cat "$work/display")"
+    start_xvfb "$work" -dpi "$dpi" -screen 0 2560x1600x24
     # Qt on X takes its scale from Xft.dpi alone (Xvfb's -dpi does not reach it), in xrdb's
     # own "name:<tab>value" form, which is all that Qt parses.
     xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:"$'\t'"$dpi"$'\n'
@@ -40,8 +35,7 @@ shot() {
     env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR ${scale:+QT_SCALE_FACTOR=$scale} "$app" 2>"$work/app.log" &
     pid=$!
     local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Калькулятор$' | head -n 1) \
-        || { cat "$work/app.log" >&2; exit 1; }
+    window=$(calculator_window) || { cat "$work/app.log" >&2; exit 1; }
     sleep 1  # let the first paint finish
     import -window "$window" "$out/$name.png"
     local size

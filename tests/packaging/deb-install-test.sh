@@ -6,6 +6,7 @@ set -euo pipefail
 build=$1
 skip=77
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/x-server.sh"
 
 if [ "$(id -u)" -ne 0 ] || { [ "${CI:-}" != true ] && [ "${CALC87_TEST_DEB:-}" != 1 ]; }; then
     echo "skipped: installs a package into the machine; runs as root with CI=true or CALC87_TEST_DEB=1"
@@ -50,16 +51,11 @@ exec_name=$(sed -n 's/^Exec=//p' "$desktop")
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$(command -v "$exec_name")" = /usr/bin/calc87 ] || fail "Exec=$exec_name does not start /usr/bin/calc87"
 
-Xvfb -displayfd 9 -noreset -nolisten tcp -screen 0 1280x1024x24 9>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" -screen 0 1280x1024x24
 
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$exec_name" >"$work/app.log" 2>&1 &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Калькулятор$' | head -n 1) \
-    || { cat "$work/app.log"; fail "no window titled Калькулятор mapped"; }
+window=$(calculator_window) || { cat "$work/app.log"; fail "no window titled Калькулятор mapped"; }
 
 props=$(xprop -id "$window" WM_NAME _NET_WM_NAME WM_CLASS)
 echo "$props"

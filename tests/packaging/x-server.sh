@@ -1,0 +1,20 @@
+# Sourced: an X server of the caller's own, and the calculator's window on it.
+
+# start_xvfb DIR [Xvfb options]: starts Xvfb on a free display, sets xvfb (its pid) and DISPLAY.
+# -noreset keeps root properties such as Xft.dpi when a client disconnects.
+start_xvfb() {
+    local dir=$1
+    shift
+    rm -f "$dir/display"
+    Xvfb -displayfd 9 -noreset -nolisten tcp "$@" 9>"$dir/display" 2>"$dir/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    [ -s "$dir/display" ] || { cat "$dir/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(cat "$dir/display")"
+}
+
+# calculator_window: prints the id of the mapped window titled "Калькулятор", waiting up to 20 s.
+calculator_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Калькулятор$' | head -n 1
+    [ "${PIPESTATUS[0]}" -eq 0 ]
+}
