@@ -21,7 +21,13 @@ std::size_t LastCharacterStart(const std::string& text) {
 
 }  // namespace
 
-void Calculator::AppendDigit(char digit) { display_.Set(display_.Read() + digit); }
+// Exact reservations keep a key on a huge text from doubling its memory.
+void Calculator::AppendDigit(char digit) {
+    std::string text = display_.Read();
+    text.reserve(text.size() + 1);
+    text += digit;
+    display_.Set(text);
+}
 
 void Calculator::Digit0() { AppendDigit('0'); }
 void Calculator::Digit1() { AppendDigit('1'); }
@@ -40,6 +46,7 @@ void Calculator::Comma() {
     if (!text.empty() && text.back() == ',') {
         text.pop_back();
     } else {
+        text.reserve(text.size() + 1);
         text += ',';
     }
     display_.Set(text);
