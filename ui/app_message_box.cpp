@@ -21,16 +21,17 @@ int AppMessageBox(const QString& text, const QString& caption, std::int32_t flag
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
 
-    QMessageBox box((flags & kMbIconMask) == kMbIconError ? QMessageBox::Critical
-                                                          : QMessageBox::NoIcon,
-                    caption, text, QMessageBox::Ok);
+    QMessageBox box(
+        (flags & kMbIconMask) == kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon,
+        caption, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // Qt would centre it on its parent, and guesses at a frame that may not be there.
     const auto centre = [&box, screen] {
         const QRect area = screen->availableGeometry();
         const QRect frame = box.frameGeometry();
-        box.move(area.center().x() - frame.width() / 2, area.center().y() - frame.height() / 2);
+        box.move(area.x() + (area.width() - frame.width()) / 2,
+                 area.y() + (area.height() - frame.height()) / 2);
     };
     QTimer::singleShot(0, &box, centre);
     QTimer::singleShot(kFrameKnownMs, &box, centre);

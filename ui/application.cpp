@@ -19,8 +19,7 @@ void ReadDecimalMark() { calc::SetDecimalMark(DecimalMarkOf(QLocale::system()));
 // as the name it was started under.
 QString StartedAs() {
     const QString argv0 = QCoreApplication::arguments().value(0);
-    return QFileInfo(argv0.isEmpty() ? QCoreApplication::applicationFilePath() : argv0)
-        .fileName();
+    return QFileInfo(argv0.isEmpty() ? QCoreApplication::applicationFilePath() : argv0).fileName();
 }
 
 }  // namespace

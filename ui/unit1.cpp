@@ -1,8 +1,8 @@
 #include "ui/unit1.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -65,8 +65,7 @@ constexpr KeyRow kKeys[] = {
      "тангенс числа в радианах"},
     {"Button21", "ctg(x)", 248, 208, 49, 41, KeyFont::kWindow, "котангенс",
      "котангенс числа в радианах"},
-    {"Button22", "x^2", 304, 64, 49, 41, KeyFont::kWindow, "квадрат",
-     "возвести число в квадрат"},
+    {"Button22", "x^2", 304, 64, 49, 41, KeyFont::kWindow, "квадрат", "возвести число в квадрат"},
     {"Button23", "x^3", 304, 112, 49, 41, KeyFont::kWindow, "куб", "возвести число в куб"},
     {"Button24", "x^n", 304, 160, 49, 41, KeyFont::kWindow, "степень",
      "возведение в степень: число на дисплее станет основанием"},
@@ -85,8 +84,7 @@ constexpr KeyRow kKeys[] = {
     {"Button32", "%", 304, 304, 49, 41, KeyFont::kWindow, "процент",
      "процент: число на дисплее станет целым, от которого берётся процент"},
     {"Button34", "C", 360, 256, 49, 41, KeyFont::kWindow, "очистить", "очистить дисплей"},
-    {"Button35", "<=", 360, 304, 49, 41, KeyFont::kWindow, "забой",
-     "удалить последний символ"},
+    {"Button35", "<=", 360, 304, 49, 41, KeyFont::kWindow, "забой", "удалить последний символ"},
     {"Button33", "lg(x)", 360, 160, 49, 41, KeyFont::kWindow, "десятичный логарифм",
      "десятичный логарифм числа"},
     {"Button37", "ln", 360, 112, 49, 41, KeyFont::kWindow, "натуральный логарифм",

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace calc87::testing {
+
+std::unique_ptr<QObject> MakeWindowTest();
+std::unique_ptr<QObject> MakeErrorDisplayTest();
+std::unique_ptr<QObject> MakeLifecycleTest();
+std::unique_ptr<QObject> MakeAccessibilityTest();
+std::unique_ptr<QObject> MakeExitTest();
+
+}  // namespace calc87::testing

@@ -1,0 +1,65 @@
+#include "test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace calc87::testing {
+
+std::unique_ptr<TForm1> ShowForm() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) qWarning("the main window did not activate");
+    return form;
+}
+
+QLineEdit* Edit1(const TForm1& form) { return form.findChild<QLineEdit*>(QStringLiteral("Edit1")); }
+
+QPushButton* Key(const TForm1& form, const char* caption) {
+    for (QPushButton* key : form.findChildren<QPushButton*>())
+        if (key->text() == QString::fromUtf8(caption)) return key;
+    qFatal("no key %s", caption);
+}
+
+void TypeInWindow(QWidget* window, const char* ascii) {
+    for (const char* c = ascii; *c != 0; ++c) QTest::keyClick(window->windowHandle(), *c);
+}
+
+void ClickInWindow(QWidget* widget) {
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+SeenBox AnswerBox(const std::function<void()>& action, const std::function<void()>& while_shown) {
+    SeenBox seen;
+    QTimer poll;
+    int ticks_shown = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // A few ticks, so that the box has been placed before it is looked at.
+        if (box == nullptr || !box->isVisible() || ++ticks_shown < 3) return;
+        poll.stop();
+        seen.seen = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = int(box->buttons().size());
+        // What the label inside shows, not just what the box was asked for.
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == seen.text) seen.text_format = label->textFormat();
+        seen.modality = box->windowModality();
+        seen.frame = box->frameGeometry();
+        if (while_shown) while_shown();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    action();
+    return seen;
+}
+
+}  // namespace calc87::testing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "ui/unit1.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace calc87::testing {
+
+// A new main window, shown and active, as the program starts it.
+std::unique_ptr<TForm1> ShowForm();
+
+QLineEdit* Edit1(const TForm1& form);
+// The key with this caption (UTF-8).
+QPushButton* Key(const TForm1& form, const char* caption);
+// Keystrokes as the window system delivers them: to the focused control.
+void TypeInWindow(QWidget* window, const char* ascii);
+// A left click as the window system delivers it, so modality applies.
+void ClickInWindow(QWidget* widget);
+
+// What a message box showed, recorded just before its OK button was pressed.
+struct SeenBox {
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    Qt::TextFormat text_format = Qt::AutoText;
+    Qt::WindowModality modality = Qt::NonModal;
+    QRect frame;
+};
+
+// Runs `action`, which is expected to bring up a modal box, and answers that box with OK
+// from a polling timer (a zero-delay timer would fire before the box exists). `while_shown`
+// runs while the box is up.
+SeenBox AnswerBox(const std::function<void()>& action,
+                  const std::function<void()>& while_shown = {});
+
+}  // namespace calc87::testing

@@ -1,0 +1,335 @@
+// The main window against the layout it was designed with, its key binding and its focus rules.
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QTest>
+#include <array>
+#include <cstring>
+
+#include "core/calculator.h"
+#include "core/display.h"
+#include "suites.h"
+#include "test_support.h"
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+namespace calc87::testing {
+
+namespace {
+
+// The design, by caption: rows from y = 64 in steps of 48, columns from x = 24 in steps of
+// 56; an empty cell continues the wide key to its left.
+constexpr std::array<std::array<const char*, 7>, 6> kGrid{{
+    {"7", "8", "9", "+", "cos(x)", "x^2", "x!"},
+    {"4", "5", "6", "-", "sin(x)", "x^3", "ln"},
+    {"1", "2", "3", "*", "tg(x)", "x^n", "lg(x)"},
+    {"0", "", ",", "/", "ctg(x)", "sqrt(x)", "log(x)(y)"},
+    {"=", "", "+/-", "Pi", "e", "sqrt(x)(y)", "C"},
+    {"Радианы", "", "Градусы", "", "10^x", "%", "<="},
+}};
+
+// Tab positions 1 to 38: the number in the key's name, and its caption.
+constexpr std::array<int, 38> kTabNumbers{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                          14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                          27, 28, 29, 30, 31, 32, 34, 35, 33, 37, 38, 36};
+constexpr std::array<const char*, 38> kTabCaptions{
+    "7",      "8",   "9",   "4",   "5",       "6",          "1",   "2",        "3",       "0",
+    "+",      "-",   "*",   "/",   "=",       ",",          "+/-", "cos(x)",   "sin(x)",  "tg(x)",
+    "ctg(x)", "x^2", "x^3", "x^n", "sqrt(x)", "sqrt(x)(y)", "Pi",  "e",        "Радианы", "Градусы",
+    "10^x",   "%",   "C",   "<=",  "lg(x)",   "ln",         "x!",  "log(x)(y)"};
+
+QRect DesignedGeometry(const char* caption) {
+    for (std::size_t row = 0; row < kGrid.size(); ++row)
+        for (std::size_t column = 0; column < kGrid[row].size(); ++column)
+            if (std::strcmp(kGrid[row][column], caption) == 0) {
+                const bool wide = column + 1 < kGrid[row].size() && *kGrid[row][column + 1] == 0;
+                return {24 + 56 * int(column), 64 + 48 * int(row), wide ? 105 : 49, 41};
+            }
+    qFatal("%s is not in the grid", caption);
+}
+
+bool SmallFont(const QString& caption) {
+    return caption == QLatin1String("sqrt(x)(y)") || caption == QLatin1String("log(x)(y)");
+}
+
+QWidget* Focused() { return QApplication::focusWidget(); }
+
+void Type(TForm1& form, Qt::Key key) { QTest::keyClick(form.windowHandle(), key); }
+
+// The area below the menu bar, where the keys and the status bar live.
+QSize AreaBelowMenu(const TForm1& form) {
+    return {form.width(), form.height() - form.menuBar()->height()};
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form_;
+
+private Q_SLOTS:
+    void init() { form_ = ShowForm(); }
+    void cleanup() { form_.reset(); }
+
+    void windowOpensAtItsDesignedPlaceAndSize() {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Калькулятор"));
+        QCOMPARE(form_->frameGeometry(), QRect(192, 129, 462, 425));
+        QCOMPARE(form_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        // The key area is filled with the button face.
+        const QImage shot = form_->centralWidget()->grab().toImage();
+        QCOMPARE(shot.pixelColor(8, 8), form_->palette().color(QPalette::Button));
+        // The window font is the panel's; the menu and status bar keep the system's.
+        QCOMPARE(form_->menuBar()->font(), QApplication::font(form_->menuBar()));
+        QCOMPARE(form_->statusBar()->font(), QApplication::font(form_->statusBar()));
+        QCOMPARE(form_->centralWidget()->geometry().top(),
+                 form_->menuBar()->geometry().bottom() + 1);
+    }
+
+    void keysFollowTheDesignInTabOrder() {
+        QLineEdit* edit = Edit1(*form_);
+        QCOMPARE(Focused(), edit);
+        QCOMPARE(edit->geometry(), QRect(24, 16, 385, 37));
+        QCOMPARE(edit->font().pixelSize(), 24);
+        for (std::size_t i = 0; i < kTabNumbers.size(); ++i) {
+            Type(*form_, Qt::Key_Tab);
+            auto* key = qobject_cast<QPushButton*>(Focused());
+            QVERIFY2(key != nullptr, kTabCaptions[i]);
+            QCOMPARE(key->objectName(), QStringLiteral("Button%1").arg(kTabNumbers[i]));
+            QCOMPARE(key->text(), QString::fromUtf8(kTabCaptions[i]));
+            QCOMPARE(key->geometry(), DesignedGeometry(kTabCaptions[i]));
+            QCOMPARE(key->font().pixelSize(), SmallFont(key->text()) ? 13 : 19);
+            QCOMPARE(QFontInfo(key->font()).family(), QStringLiteral("Liberation Sans Narrow"));
+            QVERIFY(key->isEnabled() && key->isVisible() && key->shortcut().isEmpty());
+        }
+        Type(*form_, Qt::Key_Tab);
+        QCOMPARE(Focused(), edit);
+        for (std::size_t i = kTabCaptions.size(); i-- > 0;) {
+            Type(*form_, Qt::Key_Backtab);
+            QCOMPARE(Focused(), Key(*form_, kTabCaptions[i]));
+        }
+        Type(*form_, Qt::Key_Backtab);
+        QCOMPARE(Focused(), edit);
+    }
+
+    void arrowsOnAKeyWalkTheTabOrder_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("arrow");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Right") << "5" << Qt::Key_Right << "6";
+        QTest::newRow("Down") << "6" << Qt::Key_Down << "1";
+        QTest::newRow("Left") << "1" << Qt::Key_Left << "6";
+        QTest::newRow("Up") << "5" << Qt::Key_Up << "4";
+        QTest::newRow("Left from the first key") << "7" << Qt::Key_Left << "Edit1";
+        QTest::newRow("Down from the last key") << "log(x)(y)" << Qt::Key_Down << "Edit1";
+    }
+    void arrowsOnAKeyWalkTheTabOrder() {
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, arrow);
+        QFETCH(QString, to);
+        Key(*form_, from.toUtf8().constData())->setFocus(Qt::TabFocusReason);
+        Type(*form_, arrow);
+        QWidget* expected = to == QLatin1String("Edit1") ? static_cast<QWidget*>(Edit1(*form_))
+                                                         : Key(*form_, to.toUtf8().constData());
+        QCOMPARE(Focused(), expected);
+    }
+
+    void arrowsInTheFieldMoveOnlyTheCaret() {
+        QLineEdit* edit = Edit1(*form_);
+        TypeInWindow(form_.get(), "12");
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left})
+            Type(*form_, arrow);
+        QCOMPARE(Focused(), edit);
+        QCOMPARE(edit->cursorPosition(), 0);
+    }
+
+    void clickGivesTheKeyFocusAndEveryPressRunsItOnce() {
+        QPushButton* one = Key(*form_, "1");
+        QTest::mouseClick(one, Qt::LeftButton);
+        QCOMPARE(Focused(), one);
+        QVERIFY(one->isDefault());
+        Type(*form_, Qt::Key_Space);
+        Type(*form_, Qt::Key_Return);
+        Type(*form_, Qt::Key_Enter);
+        TypeInWindow(form_.get(), "5+=");
+        Type(*form_, Qt::Key_F1);
+        QCOMPARE(form_->Read(), "1111");
+        QCOMPARE(Focused(), one);
+        // Only the focused key looks like the default one.
+        Type(*form_, Qt::Key_Tab);
+        QVERIFY(!one->isDefault());
+    }
+
+    void enterAndEscapeInTheFieldDoNothing() {
+        TypeInWindow(form_.get(), "12");
+        QList<QSignalSpy*> spies;
+        for (QPushButton* key : form_->findChildren<QPushButton*>())
+            spies << new QSignalSpy(key, &QPushButton::clicked);
+        Type(*form_, Qt::Key_Return);
+        Type(*form_, Qt::Key_Enter);
+        Type(*form_, Qt::Key_Escape);
+        QCOMPARE(form_->Read(), "12");
+        QCOMPARE(Focused(), Edit1(*form_));
+        for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 0);
+        qDeleteAll(spies);
+    }
+
+    void keyboardFocusIntoTheFieldSelectsAllAndMouseFocusDoesNot_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("move");
+        QTest::addColumn<QString>("after_typing");
+        QTest::newRow("Tab") << "log(x)(y)" << Qt::Key_Tab << "4";
+        QTest::newRow("Shift+Tab") << "7" << Qt::Key_Backtab << "4";
+        QTest::newRow("Left") << "7" << Qt::Key_Left << "4";
+        QTest::newRow("Up") << "7" << Qt::Key_Up << "4";
+        QTest::newRow("mouse") << "7" << Qt::Key_unknown << "1234";
+    }
+    void keyboardFocusIntoTheFieldSelectsAllAndMouseFocusDoesNot() {
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, move);
+        QFETCH(QString, after_typing);
+        QLineEdit* edit = Edit1(*form_);
+        form_->Set("123");
+        Key(*form_, from.toUtf8().constData())->setFocus(Qt::TabFocusReason);
+        if (move == Qt::Key_unknown)
+            QTest::mouseClick(edit, Qt::LeftButton, {}, {edit->width() - 4, edit->height() / 2});
+        else
+            Type(*form_, move);
+        QCOMPARE(Focused(), edit);
+        TypeInWindow(form_.get(), "4");
+        QCOMPARE(edit->text(), after_typing);
+    }
+
+    void mouseClicksComputeTwoPlusThree() {
+        for (const char* caption : {"2", "+", "3", "="})
+            QTest::mouseClick(Key(*form_, caption), Qt::LeftButton);
+        QCOMPARE(form_->Read(), "5");
+    }
+
+    // Each key's click runs exactly the core operation of its caption, once.
+    void everyKeyRunsItsOperationOnce_data() {
+        QTest::addColumn<QString>("caption");
+        for (const char* caption : kTabCaptions)
+            QTest::newRow(caption) << QString::fromUtf8(caption);
+    }
+    void everyKeyRunsItsOperationOnce() {
+        QFETCH(QString, caption);
+        calc::TextDisplay reference_display("9");
+        calc::Calculator reference(reference_display);
+        reference.Press(caption.toStdString());
+        form_->Set("9");
+        QTest::mouseClick(Key(*form_, caption.toUtf8().constData()), Qt::LeftButton);
+        QCOMPARE(form_->Read(), reference_display.Text());
+        const calc::CalculatorRegisters& got = form_->Calculator().Registers();
+        const calc::CalculatorRegisters& want = reference.Registers();
+        QVERIFY(std::memcmp(&got, &want, sizeof got) == 0);
+    }
+
+    void fieldKeepsAnyTextWhole() {
+        QLineEdit* edit = Edit1(*form_);
+        QCOMPARE(edit->text(), QString());
+        for (QChar c : QStringLiteral("Жq 1,5e"))
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(form_->Read(), "Жq 1,5e");
+        const std::string long_text(100'000, '7');
+        form_->Set(long_text);
+        QCOMPARE(form_->Read(), long_text);
+        form_->Set("€𝄞<b>");
+        QCOMPARE(edit->text(), QStringLiteral("€𝄞<b>"));
+        form_->Clear();
+        QCOMPARE(form_->Read(), "");
+    }
+
+    void scrollBarsAppearExactlyWhenTheKeysDoNotFit_data() {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("as opened") << QSize() << false << false;
+        QTest::newRow("just fits") << QSize(409, 365) << false << false;
+        QTest::newRow("one pixel too narrow") << QSize(408, 500) << true << false;
+        QTest::newRow("one pixel too low") << QSize(500, 364) << false << true;
+        QTest::newRow("small") << QSize(300, 300) << true << true;
+        QTest::newRow("large") << QSize(1000, 800) << false << false;
+    }
+    void scrollBarsAppearExactlyWhenTheKeysDoNotFit() {
+        QFETCH(QSize, area);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        QPushButton* last = Key(*form_, "<=");
+        const QPoint last_at = last->mapTo(form_.get(), QPoint());
+        if (area.isValid()) {
+            form_->resize(area.width(), area.height() + form_->menuBar()->height());
+            QTRY_COMPARE(AreaBelowMenu(*form_), area);
+        }
+        auto* scroll = qobject_cast<QScrollArea*>(form_->centralWidget());
+        QCoreApplication::processEvents();  // the bars follow a posted layout request
+        QCOMPARE(scroll->horizontalScrollBar()->isVisible(), horizontal);
+        QCOMPARE(scroll->verticalScrollBar()->isVisible(), vertical);
+        QCOMPARE(last->mapTo(form_.get(), QPoint()), last_at);
+        QStatusBar* bar = form_->statusBar();
+        QCOMPARE(bar->geometry(), QRect(0, form_->height() - 20, form_->width(), 20));
+    }
+
+    void statusBarIsOneSunkenPanelWithAGrip() {
+        QStatusBar* bar = form_->statusBar();
+        QCOMPARE(bar->objectName(), QStringLiteral("StatusBar1"));
+        const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+        QCOMPARE(panels.size(), 1);
+        QLabel* panel = panels.front();
+        QCOMPARE(panel->frameStyle(), QFrame::Panel | QFrame::Sunken);
+        QVERIFY(!panel->text().isEmpty());
+        for (QChar c : panel->text()) QVERIFY(c.unicode() < 0x80);
+        auto* grip = bar->findChild<QSizeGrip*>();
+        QVERIFY(grip != nullptr && grip->isVisible());
+        QCOMPARE(panel->geometry().left(), bar->rect().left() + 2);
+        // It spans the bar up to the grip, whatever its stored width.
+        QVERIFY(panel->width() > bar->width() - grip->width() - 12);
+        // Nothing the program shows in the bar hides the panel.
+        bar->showMessage(QStringLiteral("x"));
+        QVERIFY(panel->isVisible());
+    }
+
+    void menuHasItsTwoCommandsAndNoShortcuts() {
+        QMenuBar* bar = form_->menuBar();
+        QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
+        QStringList seen;
+        for (QAction* menu_action : bar->actions()) {
+            QMenu* menu = menu_action->menu();
+            QCOMPARE(menu->actions().size(), 1);
+            QAction* command = menu->actions().front();
+            seen << menu->objectName() + '=' + menu_action->text()
+                 << command->objectName() + '=' + command->text();
+            QVERIFY(command->shortcut().isEmpty() && !command->isCheckable() &&
+                    command->icon().isNull());
+            QVERIFY(!menu_action->text().contains('&') && !command->text().contains('&'));
+        }
+        QCOMPARE(seen,
+                 QStringList({QStringLiteral("A1=Файл"), QStringLiteral("N1=Выход"),
+                              QStringLiteral("N2=Справка"), QStringLiteral("N3=О программе")}));
+    }
+
+    void layoutScalesWithTheResolution() {
+        TForm1 large(144);
+        QCOMPARE(Key(large, "0")->geometry(), QRect(36, 312, 158, 62));
+        QCOMPARE(Edit1(large)->geometry(), QRect(36, 24, 578, 56));
+        QCOMPARE(Edit1(large)->font().pixelSize(), 36);
+        QCOMPARE(Key(large, "log(x)(y)")->font().pixelSize(), 20);
+        QCOMPARE(large.size(), QSize(693, 638));
+    }
+};
+
+std::unique_ptr<QObject> MakeWindowTest() { return std::make_unique<WindowTest>(); }
+
+}  // namespace calc87::testing
+
+#include "window_test.moc"
