@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The real program on its own Xvfb, driven by real X input: without a window manager, then
+# under openbox. Usage: xvfb_end_to_end.sh CALC87_BINARY SCREENSHOT_DIR
+set -euo pipefail
+binary=$(readlink -f "$1")
+shots=$2
+mkdir -p "$shots"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+check() { [ "$2" = "$3" ] || fail "$1: got '$2', want '$3'"; }
+# Polls a command until it prints the wanted text; input and repaint are asynchronous.
+await() {
+    local what=$1 want=$2 got=""
+    shift 2
+    for _ in $(seq 100); do
+        got=$("$@" 2>/dev/null || true)
+        [ "$got" = "$want" ] && return 0
+        sleep 0.05
+    done
+    fail "$what: got '$got', want '$want'"
+}
+export LC_ALL=C.UTF-8
+
+# Xvfb chooses a free display itself; -noreset keeps it alive between clients.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+await "Xvfb started" yes sh -c "test -s '$work/display' && echo yes"
+export DISPLAY=":$(cat "$work/display")"
+
+# Started under the name CALC.EXE, whose error boxes are titled "Calc".
+ln -s "$binary" "$work/CALC.EXE"
+
+geometry() {  # x y width height of a window, its frame included
+    local info extents l=0 r=0 t=0 b=0
+    info=$(xwininfo -id "$1")
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
+    local x y w h
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+title() { xprop -id "$1" -notype "$2" | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
+find_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+
+run_calculator() {  # $1: a label for the screenshot
+    "$work/CALC.EXE" &
+    app=$!
+    pids+=("$app")
+    wid=$(find_window '^Калькулятор$') || fail "the main window did not appear"
+    check "WM_NAME" "$(title "$wid" WM_NAME)" "Калькулятор"
+    check "_NET_WM_NAME" "$(title "$wid" _NET_WM_NAME)" "Калькулятор"
+    await "outer frame" "192 129 462 425" geometry "$wid"
+
+    # The field has the focus at once: typing goes there without a click.
+    xdotool type 12
+    import -window "$wid" "$work/first.png"
+    # The area below the menu starts 17 px above the field's white inside (at y = 16).
+    local white
+    white=$(convert "$work/first.png" -crop 1x150+200+0 +repage -depth 8 txt:- |
+        sed -n 's/^0,\([0-9]*\):.*#FFFFFF.*/\1/p' | head -1)
+    [ -n "$white" ] || fail "the entry field was not found in the window"
+    top=$((white - 17))
+    await "typed into the field" 12 read_field
+
+    for caption in C 7 '*' 6 =; do click "$caption"; done
+    await "7 * 6 =" 42 read_field
+    click =  # nothing is pending: the display stays, and the key shows its focus
+    sleep 0.3
+    import -window root -crop "462x425+192+129" +repage "$shots/calc87-$1.png"
+
+    # A failure: the box titled after the executable, centred, and focus back afterwards.
+    click C
+    click =
+    local box
+    box=$(find_window '^Calc$') || fail "no error box"
+    check "error box title" "$(title "$box" _NET_WM_NAME)" "Calc"
+    local bx by bw bh
+    read -r bx by bw bh < <(geometry "$box")
+    [ $((bx + bw / 2 - 640)) -ge -1 ] && [ $((bx + bw / 2 - 640)) -le 1 ] &&
+        [ $((by + bh / 2 - 512)) -ge -1 ] && [ $((by + bh / 2 - 512)) -le 1 ] ||
+        fail "error box at $bx,$by ${bw}x$bh is not centred on the screen"
+    xdotool key Return
+    await "error box closed" "" sh -c "xdotool search --onlyvisible --name '^Calc\$'"
+    await "main window focused after the box" "$wid" xdotool getwindowfocus
+}
+
+# Keys by caption, at their designed places in the area below the menu.
+declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
+declare -A key_y=([7]=64 [6]=112 ['*']=160 [=]=256 [C]=256)
+click() { xdotool mousemove --window "$wid" $((key_x[$1] + 24)) $((top + key_y[$1] + 20)) click 1; }
+read_field() {
+    xdotool mousemove --window "$wid" 200 $((top + 34)) click 1 key ctrl+a ctrl+c
+    sleep 0.1
+    xclip -o -selection clipboard
+}
+expect_exit_zero() {
+    local code=0
+    timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end"
+    wait "$app" || code=$?
+    check "exit code" "$code" 0
+}
+
+# Without a window manager; "Файл" -> "Выход" ends the program.
+run_calculator plain
+xdotool mousemove --window "$wid" 20 $((top / 2)) click 1
+sleep 0.3
+xdotool key Down Return
+expect_exit_zero
+
+# Under a window manager, which adds its frame; the close request ends the program too.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+await "openbox running" yes sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && echo yes"
+run_calculator openbox
+xdotool key --window "$wid" alt+F4 2>/dev/null || xdotool key alt+F4
+expect_exit_zero
+echo "1 passed, 0 failed"
