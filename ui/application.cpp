@@ -38,6 +38,9 @@ int Application::Run(const std::function<std::unique_ptr<QWidget>()>& create_mai
     } catch (const std::exception& failure) {
         ShowException(failure.what());
         return 1;
+    } catch (...) {
+        ShowException(std::string());
+        return 1;
     }
     main_form->show();
     // Without a window manager nobody else activates it, and the field must take typing at once.

@@ -23,16 +23,10 @@ bool IsRussian(const QString& text) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public FormFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form_;
-
 private Q_SLOTS:
-    void init() { form_ = ShowForm(); }
-    void cleanup() { form_.reset(); }
-
     void everyControlHasARussianNameAndDescription() {
         QList<QWidget*> controls{Edit1(*form_)};
         for (QPushButton* key : form_->findChildren<QPushButton*>()) controls << key;

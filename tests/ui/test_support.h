@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -15,6 +16,18 @@ namespace calc87::testing {
 
 // A new main window, shown and active, as the program starts it.
 std::unique_ptr<TForm1> ShowForm();
+
+// A test class whose every test function gets a fresh main window.
+class FormFixture : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TForm1> form_;
+
+private Q_SLOTS:
+    void init() { form_ = ShowForm(); }
+    void cleanup() { form_.reset(); }
+};
 
 QLineEdit* Edit1(const TForm1& form);
 // The key with this caption (UTF-8).

@@ -71,16 +71,10 @@ QSize AreaBelowMenu(const TForm1& form) {
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public FormFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form_;
-
 private Q_SLOTS:
-    void init() { form_ = ShowForm(); }
-    void cleanup() { form_.reset(); }
-
     void windowOpensAtItsDesignedPlaceAndSize() {
         QCOMPARE(form_->windowTitle(), QStringLiteral("Калькулятор"));
         QCOMPARE(form_->frameGeometry(), QRect(192, 129, 462, 425));
@@ -121,36 +115,71 @@ private Q_SLOTS:
         QCOMPARE(Focused(), edit);
     }
 
-    void arrowsOnAKeyWalkTheTabOrder_data() {
+    // Arrows on a key walk the tab order; keyboard focus into the field selects its text,
+    // mouse focus does not. A key of Qt::Key_unknown stands for a click into the field.
+    void movingTheFocus_data() {
         QTest::addColumn<QString>("from");
-        QTest::addColumn<Qt::Key>("arrow");
+        QTest::addColumn<Qt::Key>("move");
         QTest::addColumn<QString>("to");
-        QTest::newRow("Right") << "5" << Qt::Key_Right << "6";
-        QTest::newRow("Down") << "6" << Qt::Key_Down << "1";
-        QTest::newRow("Left") << "1" << Qt::Key_Left << "6";
-        QTest::newRow("Up") << "5" << Qt::Key_Up << "4";
-        QTest::newRow("Left from the first key") << "7" << Qt::Key_Left << "Edit1";
-        QTest::newRow("Down from the last key") << "log(x)(y)" << Qt::Key_Down << "Edit1";
+        QTest::addColumn<QString>("after_typing_4");
+        QTest::newRow("Right") << "5" << Qt::Key_Right << "6"
+                               << "";
+        QTest::newRow("Down") << "6" << Qt::Key_Down << "1"
+                              << "";
+        QTest::newRow("Left") << "1" << Qt::Key_Left << "6"
+                              << "";
+        QTest::newRow("Up") << "5" << Qt::Key_Up << "4"
+                            << "";
+        QTest::newRow("Left from the first key") << "7" << Qt::Key_Left << "Edit1"
+                                                 << "4";
+        QTest::newRow("Up from the first key") << "7" << Qt::Key_Up << "Edit1"
+                                               << "4";
+        QTest::newRow("Down from the last key") << "log(x)(y)" << Qt::Key_Down << "Edit1"
+                                                << "4";
+        QTest::newRow("Tab from the last key") << "log(x)(y)" << Qt::Key_Tab << "Edit1"
+                                               << "4";
+        QTest::newRow("Shift+Tab from the first key") << "7" << Qt::Key_Backtab << "Edit1"
+                                                      << "4";
+        QTest::newRow("mouse") << "7" << Qt::Key_unknown << "Edit1"
+                               << "1234";
     }
-    void arrowsOnAKeyWalkTheTabOrder() {
+    void movingTheFocus() {
         QFETCH(QString, from);
-        QFETCH(Qt::Key, arrow);
+        QFETCH(Qt::Key, move);
         QFETCH(QString, to);
+        QFETCH(QString, after_typing_4);
+        QLineEdit* edit = Edit1(*form_);
+        form_->Set("123");
         Key(*form_, from.toUtf8().constData())->setFocus(Qt::TabFocusReason);
-        Type(*form_, arrow);
-        QWidget* expected = to == QLatin1String("Edit1") ? static_cast<QWidget*>(Edit1(*form_))
-                                                         : Key(*form_, to.toUtf8().constData());
-        QCOMPARE(Focused(), expected);
+        if (move == Qt::Key_unknown)
+            QTest::mouseClick(edit, Qt::LeftButton, {}, {edit->width() - 4, edit->height() / 2});
+        else
+            Type(*form_, move);
+        if (to != QLatin1String("Edit1")) {
+            QCOMPARE(Focused(), Key(*form_, to.toUtf8().constData()));
+            return;
+        }
+        QCOMPARE(Focused(), edit);
+        TypeInWindow(form_.get(), "4");
+        QCOMPARE(edit->text(), after_typing_4);
     }
 
-    void arrowsInTheFieldMoveOnlyTheCaret() {
+    // In the field the arrows move only the caret, and Enter and Escape do nothing.
+    void fieldKeepsItsKeys() {
         QLineEdit* edit = Edit1(*form_);
         TypeInWindow(form_.get(), "12");
         QCOMPARE(edit->text(), QStringLiteral("12"));
-        for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left})
-            Type(*form_, arrow);
+        QList<QSignalSpy*> spies;
+        for (QPushButton* key : form_->findChildren<QPushButton*>())
+            spies << new QSignalSpy(key, &QPushButton::clicked);
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter,
+                            Qt::Key_Escape, Qt::Key_Left, Qt::Key_Left})
+            Type(*form_, key);
+        QCOMPARE(form_->Read(), "12");
         QCOMPARE(Focused(), edit);
         QCOMPARE(edit->cursorPosition(), 0);
+        for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 0);
+        qDeleteAll(spies);
     }
 
     void clickGivesTheKeyFocusAndEveryPressRunsItOnce() {
@@ -168,46 +197,6 @@ private Q_SLOTS:
         // Only the focused key looks like the default one.
         Type(*form_, Qt::Key_Tab);
         QVERIFY(!one->isDefault());
-    }
-
-    void enterAndEscapeInTheFieldDoNothing() {
-        TypeInWindow(form_.get(), "12");
-        QList<QSignalSpy*> spies;
-        for (QPushButton* key : form_->findChildren<QPushButton*>())
-            spies << new QSignalSpy(key, &QPushButton::clicked);
-        Type(*form_, Qt::Key_Return);
-        Type(*form_, Qt::Key_Enter);
-        Type(*form_, Qt::Key_Escape);
-        QCOMPARE(form_->Read(), "12");
-        QCOMPARE(Focused(), Edit1(*form_));
-        for (QSignalSpy* spy : spies) QCOMPARE(spy->count(), 0);
-        qDeleteAll(spies);
-    }
-
-    void keyboardFocusIntoTheFieldSelectsAllAndMouseFocusDoesNot_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<Qt::Key>("move");
-        QTest::addColumn<QString>("after_typing");
-        QTest::newRow("Tab") << "log(x)(y)" << Qt::Key_Tab << "4";
-        QTest::newRow("Shift+Tab") << "7" << Qt::Key_Backtab << "4";
-        QTest::newRow("Left") << "7" << Qt::Key_Left << "4";
-        QTest::newRow("Up") << "7" << Qt::Key_Up << "4";
-        QTest::newRow("mouse") << "7" << Qt::Key_unknown << "1234";
-    }
-    void keyboardFocusIntoTheFieldSelectsAllAndMouseFocusDoesNot() {
-        QFETCH(QString, from);
-        QFETCH(Qt::Key, move);
-        QFETCH(QString, after_typing);
-        QLineEdit* edit = Edit1(*form_);
-        form_->Set("123");
-        Key(*form_, from.toUtf8().constData())->setFocus(Qt::TabFocusReason);
-        if (move == Qt::Key_unknown)
-            QTest::mouseClick(edit, Qt::LeftButton, {}, {edit->width() - 4, edit->height() / 2});
-        else
-            Type(*form_, move);
-        QCOMPARE(Focused(), edit);
-        TypeInWindow(form_.get(), "4");
-        QCOMPARE(edit->text(), after_typing);
     }
 
     void mouseClicksComputeTwoPlusThree() {
