@@ -1,4 +1,4 @@
-// Start-up, the decimal mark, the icon and the menu's About box. Runs with LANG=ru_RU.UTF-8
+// Start-up, the decimal mark, the icon and the menu's About box. Runs with LC_ALL=ru_RU.UTF-8
 // (generated into the build tree), so the user's locale differs from C.
 #include <QApplication>
 #include <QLineEdit>

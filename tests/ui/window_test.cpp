@@ -199,6 +199,13 @@ private Q_SLOTS:
         QVERIFY(!one->isDefault());
     }
 
+    void keysIgnoreTheCaretAndSelection() {
+        form_->Set("12");
+        Edit1(*form_)->setSelection(0, 1);
+        QTest::mouseClick(Key(*form_, "3"), Qt::LeftButton);
+        QCOMPARE(form_->Read(), "123");
+    }
+
     void mouseClicksComputeTwoPlusThree() {
         for (const char* caption : {"2", "+", "3", "="})
             QTest::mouseClick(Key(*form_, caption), Qt::LeftButton);

@@ -60,8 +60,10 @@ run_calculator() {  # $1: a label for the screenshot
     check "WM_NAME" "$(title "$wid" WM_NAME)" "Калькулятор"
     check "_NET_WM_NAME" "$(title "$wid" _NET_WM_NAME)" "Калькулятор"
     await "outer frame" "192 129 462 425" geometry "$wid"
+    xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32x32 window icon"
 
-    # The field has the focus at once: typing goes there without a click.
+    # Active at once, with or without a window manager, and typing goes into the field.
+    await "main window focused at start" "$wid" xdotool getwindowfocus
     xdotool type 12
     import -window "$wid" "$work/first.png"
     # The area below the menu starts 17 px above the field's white inside (at y = 16).
