@@ -61,6 +61,16 @@ void BigInteger::ShiftRightOne() {
     Trim();
 }
 
+void BigInteger::DivideBy(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
+        const std::uint64_t current = (remainder << 32) | *it;
+        *it = static_cast<std::uint32_t>(current / divisor);
+        remainder = current % divisor;
+    }
+    Trim();
+}
+
 void BigInteger::Subtract(const BigInteger& smaller) {
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
@@ -82,6 +92,17 @@ UInt128 BigInteger::Low128() const {
     UInt128 value = 0;
     for (std::size_t i = std::min<std::size_t>(limbs_.size(), 4); i-- > 0;) {
         value = (value << 32) | limbs_[i];
+    }
+    return value;
+}
+
+UInt128 BigInteger::Top128() const {
+    const std::int64_t length = BitLength();
+    if (length <= 128) return Low128();
+    UInt128 value = 0;
+    for (std::int64_t bit = length - 1; bit >= length - 128; --bit) {
+        const auto limb = limbs_[static_cast<std::size_t>(bit / 32)];
+        value = (value << 1) | ((limb >> (bit % 32)) & 1);
     }
     return value;
 }

@@ -18,12 +18,15 @@ public:
     void MultiplyByPowerOfFive(std::int64_t exponent);
     void ShiftLeft(std::int64_t bits);
     void ShiftRightOne();
+    void DivideBy(std::uint32_t divisor);  // floor; divisor > 0
     void Subtract(const BigInteger& smaller);  // requires *this >= smaller
 
     std::int64_t BitLength() const;
     bool IsZero() const { return limbs_.empty(); }
     bool FitsIn128() const { return limbs_.size() <= 4; }
     UInt128 Low128() const;
+    // The leading 128 bits, cut off below (all of it when shorter).
+    UInt128 Top128() const;
 
     friend int Compare(const BigInteger& a, const BigInteger& b);
 

@@ -1,5 +1,6 @@
 #include "core/number_text.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -82,6 +83,107 @@ int BitWidth(UInt128 value) {
 
 ExtendedBits Zero(bool negative) { return ExtendedBits{0, 0, negative}; }
 
+// Powers of five as 128-bit mantissas, 5^q ~ mantissa * 2^exponent, for the exponents of
+// everyday numbers. With them a conversion is one 64 x 128-bit product instead of
+// arbitrary-precision arithmetic; only a product too near a rounding edge needs the latter.
+constexpr std::int64_t kFastPowerLimit = 350;
+
+struct PowerOfFive {
+    std::uint64_t high;
+    std::uint64_t low;
+    int exponent;
+    bool exact;  // otherwise the mantissa is rounded up, by less than 2
+};
+
+using PowerTable = std::array<PowerOfFive, 2 * kFastPowerLimit + 1>;
+
+PowerOfFive Entry(UInt128 mantissa, std::int64_t exponent, bool exact) {
+    return {static_cast<std::uint64_t>(mantissa >> 64), static_cast<std::uint64_t>(mantissa),
+            static_cast<int>(exponent), exact};
+}
+
+PowerTable BuildPowersOfFive() {
+    PowerTable table{};
+    BigInteger power(1);
+    for (std::int64_t q = 0; q <= kFastPowerLimit; ++q) {
+        if (q > 0) power.MultiplyAdd(5, 0);
+        const std::int64_t length = power.BitLength();
+        // Above 128 bits the cut-off bits hold the odd power's last bit, so never are all zero.
+        table[kFastPowerLimit + q] =
+            length <= 128 ? Entry(power.Low128() << (128 - length), length - 128, true)
+                          : Entry(power.Top128() + 1, length - 128, false);
+    }
+    // floor(2^k / 5^q) for each q in turn, by one division by 5 after another; k leaves it
+    // well over 128 bits at the last q.
+    constexpr std::int64_t k = 1000;
+    BigInteger reciprocal(1);
+    reciprocal.ShiftLeft(k);
+    for (std::int64_t q = 1; q <= kFastPowerLimit; ++q) {
+        reciprocal.DivideBy(5);
+        const std::int64_t length = reciprocal.BitLength();
+        table[kFastPowerLimit - q] = Entry(reciprocal.Top128() + 1, length - 128 - k, false);
+    }
+    return table;
+}
+
+const PowerOfFive* FastPowerOfFive(std::int64_t q) {
+    static const PowerTable table = BuildPowersOfFive();
+    if (q < -kFastPowerLimit || q > kFastPowerLimit) return nullptr;
+    return &table[static_cast<std::size_t>(q + kFastPowerLimit)];
+}
+
+// a * mantissa as its top 128 and low 64 bits.
+struct Product192 {
+    UInt128 top;
+    std::uint64_t low;
+};
+
+Product192 Multiply(std::uint64_t a, const PowerOfFive& power) {
+    const UInt128 low = UInt128{a} * power.low;
+    const UInt128 high = UInt128{a} * power.high;
+    return {high + (low >> 64), static_cast<std::uint64_t>(low)};
+}
+
+// w * 10^q rounded to the 80-bit format, ties to even, when the tabled power decides it.
+// The results lie far inside the normal range, so there is no overflow or subnormal here.
+bool FastToExtended(std::uint64_t w, std::int64_t q, bool negative, ExtendedBits& out) {
+    const PowerOfFive* power = FastPowerOfFive(q);
+    if (power == nullptr || w == 0) return false;
+    const int shift = std::countl_zero(w);
+    auto [top, low] = Multiply(w << shift, *power);
+    std::int64_t leading = 191;  // the product's leading bit
+    if ((top >> 127) == 0) {
+        top = (top << 1) | (low >> 63);
+        low <<= 1;
+        leading = 190;
+    }
+    auto significand = static_cast<std::uint64_t>(top >> 64);
+    const auto rest = static_cast<std::uint64_t>(top);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    // A rounded-up mantissa puts the product up to 5 units of `rest` above the true one:
+    // harmless except where that could cross the halfway point.
+    if (!power->exact && rest >= kHalf && rest - kHalf <= 5) return false;
+    const bool guard = rest >= kHalf;
+    const bool sticky = (rest & (kHalf - 1)) != 0 || low != 0;
+    std::int64_t exponent = leading + power->exponent + q - shift;
+    if (guard && (sticky || (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = kHalf;
+            ++exponent;
+        }
+    }
+    out = ExtendedBits{significand, static_cast<std::uint16_t>(exponent + ExtendedBits::kBias),
+                       negative};
+    return true;
+}
+
+// digits[first..last] read as an integer; at most 19 of them.
+std::uint64_t DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    std::uint64_t value = 0;
+    for (std::int64_t i = first; i <= last; ++i) value = value * 10 + (digits[i] - '0');
+    return value;
+}
+
 // Rounds numerator / denominator * 2^binary_exponent to the 80-bit format, ties to even.
 // False when the magnitude is above the largest finite value.
 bool RoundToExtended(BigInteger numerator, BigInteger denominator, std::int64_t binary_exponent,
@@ -152,6 +254,24 @@ bool ToExtended(const Scanned& number, ExtendedBits& out) {
         return true;
     }
 
+    // Up to 19 digits make a 64-bit integer. More are cut to 19, and when the cut value and
+    // the next one up round alike, so does everything between them.
+    constexpr std::int64_t kFastDigits = 19;
+    if (last - first + 1 <= kFastDigits) {
+        const std::int64_t q = integer_length - 1 - last + number.exponent;
+        if (FastToExtended(DigitsValue(digits, first, last), q, number.negative, out)) return true;
+    } else {
+        const std::int64_t cut = first + kFastDigits - 1;
+        const std::int64_t q = integer_length - 1 - cut + number.exponent;
+        const std::uint64_t w = DigitsValue(digits, first, cut);
+        ExtendedBits above{};
+        if (FastToExtended(w, q, number.negative, out) &&
+            FastToExtended(w + 1, q, number.negative, above) &&
+            above.significand == out.significand && above.biased_exponent == out.biased_exponent) {
+            return true;
+        }
+    }
+
     bool truncated = false;
     if (last - first + 1 > kSignificantDigitsKept) {
         last = first + kSignificantDigitsKept - 1;
@@ -207,9 +327,34 @@ constexpr std::uint64_t kTenTo15 = 1000000000000000ULL;
 constexpr std::uint64_t kTenTo16 = 10 * kTenTo15;
 constexpr int kSignificantDigitsShown = 15;
 
+// The same from the tabled power, for a significand with its leading bit set; false when
+// the product cannot tell.
+bool FastLeadingDigits(std::uint64_t significand, std::int64_t binary_exponent,
+                       std::int64_t decimal_exponent, UInt128& digits) {
+    const std::int64_t power_of_ten = kSignificantDigitsShown - decimal_exponent;
+    const PowerOfFive* power = FastPowerOfFive(power_of_ten);
+    if (power == nullptr) return false;
+    const auto [top, low] = Multiply(significand, *power);
+    // The digits are the product shifted right by this much; they have at most 57 bits.
+    const std::int64_t shift = -(power->exponent + binary_exponent + power_of_ten);
+    if (shift <= 128 || shift >= 192) return false;
+    const auto high = static_cast<std::uint64_t>(top >> 64);
+    const auto middle = static_cast<std::uint64_t>(top);
+    const int fraction_bits = static_cast<int>(shift - 128);
+    // A rounded-up mantissa adds less than 2^65 to the product: with a fraction that small
+    // the true value may lie below the integer.
+    const std::uint64_t fraction = high & ((std::uint64_t{1} << fraction_bits) - 1);
+    if (!power->exact && fraction == 0 && (middle >> 1) == 0) return false;
+    digits = high >> fraction_bits;
+    return true;
+}
+
 // floor(significand * 2^binary_exponent * 10^(15 - decimal_exponent)), exactly.
 UInt128 LeadingDigits(std::uint64_t significand, std::int64_t binary_exponent,
                       std::int64_t decimal_exponent) {
+    if (UInt128 digits; FastLeadingDigits(significand, binary_exponent, decimal_exponent, digits)) {
+        return digits;
+    }
     const std::int64_t power_of_ten = kSignificantDigitsShown - decimal_exponent;
     const std::int64_t power_of_two = binary_exponent + power_of_ten;
     BigInteger numerator(significand);
