@@ -214,8 +214,9 @@ void TForm1::ButtonClick() { (calculator_.*operations_.value(sender()))(); }
 void TForm1::N1Click() { close(); }
 
 void TForm1::N3Click() {
+    // Titled like the window, not with the application title of the error boxes.
     AppMessageBox(QStringLiteral("Калькулятор. Автор: команда разработчиков calc87."),
-                  QStringLiteral("Калькулятор"), kMbOk);
+                  windowTitle(), kMbOk);
 }
 
 bool TForm1::event(QEvent* event) {
