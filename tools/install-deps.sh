@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
     imagemagick librsvg2-bin
+    libxdamage-dev
 )
 
 missing=()

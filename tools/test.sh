@@ -17,3 +17,14 @@ for preset in core-o0 core-o3; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+# ---- Sanitizers and fuzzing --------------------------------------------------------------
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+# bounded smoke run of each fuzz target from its seeds. The differential checks of the
+# conversions are part of every suite above.
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz
