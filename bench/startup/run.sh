@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Start-up of calc87 against the floor (a bare Qt window of the same shape): builds both
+# with the bench preset, then under a private Xvfb runs them A B A B ... and prints the
+# medians of exec -> window mapped, exec -> first drawing, and peak RSS, with the median
+# of the per-pair ratios. Usage: bench/startup/run.sh [PAIRS] (default 15).
+# CALC87_BENCH_BUILD=<dir> builds in that folder instead of the preset's.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+pairs=${1:-15}
+
+bash tools/install-deps.sh
+build=${CALC87_BENCH_BUILD:-build/bench}
+cmake --preset bench -B "$build" >/dev/null
+cmake --build "$build" --target calc87 calc87_floor calc87_xwatch >/dev/null
+
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; rm -rf "${runtime:-}"' EXIT
+runtime=$(mktemp -d)
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+watch() { "$build/bench/calc87_xwatch" 500 "$1"; }
+calc87="$build/ui/calc87"
+floor="$build/bench/calc87_floor"
+watch "$calc87" >/dev/null  # warm the font and shader caches
+watch "$floor" >/dev/null
+
+results=$(mktemp)
+for i in $(seq "$pairs"); do
+    echo "calc87 $(watch "$calc87")" >>"$results"
+    echo "floor $(watch "$floor")" >>"$results"
+done
+
+awk '
+    function field(line, name,   i, n, parts) {
+        n = split(line, parts, /[ =]/)
+        for (i = 1; i < n; i++) if (parts[i] == name) return parts[i + 1] + 0
+    }
+    function median(values, count,   i, j, t) {
+        for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
+            if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
+        return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
+    }
+    $1 == "calc87" { n++; am[n] = field($0, "map_ms"); ap[n] = field($0, "paint_ms"); ar[n] = field($0, "hwm_kb") }
+    $1 == "floor"  { bm[n] = field($0, "map_ms"); bp[n] = field($0, "paint_ms"); br[n] = field($0, "hwm_kb")
+                     rm[n] = am[n] / bm[n]; rp[n] = ap[n] / bp[n]; dr[n] = ar[n] - br[n] }
+    END {
+        printf "%d pairs                 calc87      floor   ratio (median of pairs)\n", n
+        printf "exec -> mapped (ms)   %8.1f   %8.1f   %.3f\n", median(am, n), median(bm, n), median(rm, n)
+        printf "exec -> drawn (ms)    %8.1f   %8.1f   %.3f\n", median(ap, n), median(bp, n), median(rp, n)
+        printf "peak RSS (MB)         %8.1f   %8.1f   %+.1f MB (median of pairs)\n", median(ar, n) / 1024, median(br, n) / 1024, median(dr, n) / 1024
+    }' "$results"
+rm -f "$results"

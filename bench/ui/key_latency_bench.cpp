@@ -1,0 +1,58 @@
+// In-window key latency: a mouse click on a key until the entry field shows the new text,
+// its repaint included. Run with -median N for the median of N runs of each row.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "core/number_text.h"
+#include "ui/unit1.h"
+
+class KeyLatencyBench : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        calc::SetDecimalMark(',');
+        form_ = std::make_unique<calc87::TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        edit_ = form_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QVERIFY(edit_ != nullptr);
+    }
+
+    void click_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digit") << "5" << "12,5";
+        QTest::newRow("sign") << "+/-" << "12,5";
+        QTest::newRow("pending") << "*" << "12,5";
+        QTest::newRow("equals, nothing pending") << "=" << "12,5";
+        QTest::newRow("sine") << "sin(x)" << "0,5";
+        QTest::newRow("factorial") << "x!" << "20";
+    }
+
+    void click() {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QPushButton* key = nullptr;
+        for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+            if (button->text() == caption) key = button;
+        }
+        QVERIFY(key != nullptr);
+        QBENCHMARK {
+            edit_->setText(text);
+            QTest::mouseClick(key, Qt::LeftButton);
+            edit_->repaint();
+        }
+        QVERIFY(edit_->text() != text || caption == "=");
+    }
+
+private:
+    std::unique_ptr<calc87::TForm1> form_;
+    QLineEdit* edit_ = nullptr;
+};
+
+QTEST_MAIN(KeyLatencyBench)
+#include "key_latency_bench.moc"
