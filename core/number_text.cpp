@@ -254,22 +254,12 @@ bool ToExtended(const Scanned& number, ExtendedBits& out) {
         return true;
     }
 
-    // Up to 19 digits make a 64-bit integer. More are cut to 19, and when the cut value and
-    // the next one up round alike, so does everything between them.
+    // Up to 19 digits make a 64-bit integer. (Cutting longer texts to 19 digits would not
+    // do: 19 digits are fewer than the 64-bit significand needs.)
     constexpr std::int64_t kFastDigits = 19;
     if (last - first + 1 <= kFastDigits) {
         const std::int64_t q = integer_length - 1 - last + number.exponent;
         if (FastToExtended(DigitsValue(digits, first, last), q, number.negative, out)) return true;
-    } else {
-        const std::int64_t cut = first + kFastDigits - 1;
-        const std::int64_t q = integer_length - 1 - cut + number.exponent;
-        const std::uint64_t w = DigitsValue(digits, first, cut);
-        ExtendedBits above{};
-        if (FastToExtended(w, q, number.negative, out) &&
-            FastToExtended(w + 1, q, number.negative, above) &&
-            above.significand == out.significand && above.biased_exponent == out.biased_exponent) {
-            return true;
-        }
     }
 
     bool truncated = false;
