@@ -27,12 +27,27 @@ void BigInteger::MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
     Trim();
 }
 
+namespace {
+
+constexpr std::uint32_t kFiveTo13 = 1220703125;  // the largest power of five in 32 bits
+
+std::uint32_t SmallPowerOfFive(std::int64_t exponent) {
+    std::uint32_t power = 1;
+    for (; exponent > 0; --exponent) power *= 5;
+    return power;
+}
+
+}  // namespace
+
 void BigInteger::MultiplyByPowerOfFive(std::int64_t exponent) {
-    constexpr std::uint32_t kFiveTo13 = 1220703125;  // the largest power of five in 32 bits
     for (; exponent >= 13; exponent -= 13) MultiplyAdd(kFiveTo13, 0);
-    std::uint32_t rest = 1;
-    for (; exponent > 0; --exponent) rest *= 5;
-    if (rest != 1) MultiplyAdd(rest, 0);
+    if (exponent > 0) MultiplyAdd(SmallPowerOfFive(exponent), 0);
+}
+
+// floor(floor(x / a) / b) is floor(x / (a * b)), so the steps lose nothing.
+void BigInteger::DivideByPowerOfFive(std::int64_t exponent) {
+    for (; exponent >= 13; exponent -= 13) DivideBy(kFiveTo13);
+    if (exponent > 0) DivideBy(SmallPowerOfFive(exponent));
 }
 
 void BigInteger::ShiftLeft(std::int64_t bits) {

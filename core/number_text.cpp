@@ -83,53 +83,114 @@ int BitWidth(UInt128 value) {
 
 ExtendedBits Zero(bool negative) { return ExtendedBits{0, 0, negative}; }
 
-// Powers of five as 128-bit mantissas, 5^q ~ mantissa * 2^exponent, for the exponents of
-// everyday numbers. With them a conversion is one 64 x 128-bit product instead of
-// arbitrary-precision arithmetic; only a product too near a rounding edge needs the latter.
-constexpr std::int64_t kFastPowerLimit = 350;
-
+// Powers of five as 128-bit mantissas with their top bit set, for every decimal exponent the
+// 80-bit range needs: a conversion is then one 64 x 128-bit product instead of
+// arbitrary-precision arithmetic, and only a product too near a rounding edge needs the
+// latter. 5^q lies in (mantissa - error, mantissa] x 2^exponent; error 0 means exact.
 struct PowerOfFive {
-    std::uint64_t high;
-    std::uint64_t low;
+    UInt128 mantissa;
     int exponent;
-    bool exact;  // otherwise the mantissa is rounded up, by less than 2
+    int error;
 };
 
-using PowerTable = std::array<PowerOfFive, 2 * kFastPowerLimit + 1>;
+// 5^(kFineSteps * a + b) = coarse[a] x fine[b]: 56 exact powers (5^55 is the largest in 128
+// bits) and 181 rounded ones, a few kilobytes built on the first conversion.
+constexpr int kFineSteps = 56;
+constexpr int kCoarseLimit = 90;  // 56 x 90 = 5040, beyond every decimal exponent needed
+constexpr std::int64_t kPowerLimit = std::int64_t{kFineSteps} * kCoarseLimit;
 
-PowerOfFive Entry(UInt128 mantissa, std::int64_t exponent, bool exact) {
-    return {static_cast<std::uint64_t>(mantissa >> 64), static_cast<std::uint64_t>(mantissa),
-            static_cast<int>(exponent), exact};
+struct PowerTables {
+    std::array<PowerOfFive, kFineSteps> fine;
+    std::array<PowerOfFive, 2 * kCoarseLimit + 1> coarse;
+};
+
+constexpr std::array<PowerOfFive, kFineSteps> FinePowers() {
+    std::array<PowerOfFive, kFineSteps> fine{};
+    UInt128 power = 1;
+    for (int b = 0; b < kFineSteps; ++b, power *= 5) {
+        int shift = 0;
+        while (((power << shift) >> 127) == 0) ++shift;
+        fine[b] = {power << shift, -shift, 0};
+    }
+    return fine;
 }
 
-PowerTable BuildPowersOfFive() {
-    PowerTable table{};
-    BigInteger power(1);
-    for (std::int64_t q = 0; q <= kFastPowerLimit; ++q) {
-        if (q > 0) power.MultiplyAdd(5, 0);
-        const std::int64_t length = power.BitLength();
-        // Above 128 bits the cut-off bits hold the odd power's last bit, so never are all zero.
-        table[kFastPowerLimit + q] =
-            length <= 128 ? Entry(power.Low128() << (128 - length), length - 128, true)
-                          : Entry(power.Top128() + 1, length - 128, false);
+// The leading 128 bits of a number of more than 128 bits, plus one: above the cut-off
+// bits, which are never all zero here (5^n is odd; the reciprocals are floors).
+PowerOfFive RoundedUp(const BigInteger& value, std::int64_t extra_exponent) {
+    const std::int64_t length = value.BitLength();
+    UInt128 mantissa = value.Top128();
+    std::int64_t exponent = length - 128 + extra_exponent;
+    if (++mantissa == 0) {  // all ones: carries out
+        mantissa = UInt128{1} << 127;
+        ++exponent;
     }
-    // floor(2^k / 5^q) for each q in turn, by one division by 5 after another; k leaves it
-    // well over 128 bits at the last q.
-    constexpr std::int64_t k = 1000;
+    return {mantissa, static_cast<int>(exponent), 2};
+}
+
+PowerTables BuildPowerTables() {
+    PowerTables tables{FinePowers(), {}};
+    tables.coarse[kCoarseLimit] = tables.fine[0];
+    BigInteger power(1);
+    for (int a = 1; a <= kCoarseLimit; ++a) {
+        power.MultiplyByPowerOfFive(kFineSteps);
+        tables.coarse[kCoarseLimit + a] = RoundedUp(power, 0);
+    }
+    // floor(2^k / 5^n) one step of division after another; k leaves it well over 128 bits
+    // at the last step.
+    constexpr std::int64_t k = kPowerLimit * 2322 / 1000 + 300;
     BigInteger reciprocal(1);
     reciprocal.ShiftLeft(k);
-    for (std::int64_t q = 1; q <= kFastPowerLimit; ++q) {
-        reciprocal.DivideBy(5);
-        const std::int64_t length = reciprocal.BitLength();
-        table[kFastPowerLimit - q] = Entry(reciprocal.Top128() + 1, length - 128 - k, false);
+    for (int a = 1; a <= kCoarseLimit; ++a) {
+        reciprocal.DivideByPowerOfFive(kFineSteps);
+        tables.coarse[kCoarseLimit - a] = RoundedUp(reciprocal, -k);
     }
-    return table;
+    return tables;
 }
 
-const PowerOfFive* FastPowerOfFive(std::int64_t q) {
-    static const PowerTable table = BuildPowersOfFive();
-    if (q < -kFastPowerLimit || q > kFastPowerLimit) return nullptr;
-    return &table[static_cast<std::size_t>(q + kFastPowerLimit)];
+struct Product256 {
+    UInt128 high;
+    UInt128 low;
+};
+
+Product256 Multiply(UInt128 x, UInt128 y) {
+    const auto x0 = static_cast<std::uint64_t>(x);
+    const auto x1 = static_cast<std::uint64_t>(x >> 64);
+    const auto y0 = static_cast<std::uint64_t>(y);
+    const auto y1 = static_cast<std::uint64_t>(y >> 64);
+    const UInt128 p00 = UInt128{x0} * y0;
+    const UInt128 p01 = UInt128{x0} * y1;
+    const UInt128 p10 = UInt128{x1} * y0;
+    const UInt128 p11 = UInt128{x1} * y1;
+    const UInt128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) +
+                           static_cast<std::uint64_t>(p10);
+    return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64),
+            (middle << 64) | static_cast<std::uint64_t>(p00)};
+}
+
+// False beyond the tables, or in the one case where rounding the product up would carry.
+bool FastPowerOfFive(std::int64_t q, PowerOfFive& out) {
+    static const PowerTables tables = BuildPowerTables();
+    if (q < -kPowerLimit || q > kPowerLimit) return false;
+    const std::int64_t b = ((q % kFineSteps) + kFineSteps) % kFineSteps;
+    const std::int64_t a = (q - b) / kFineSteps;
+    const PowerOfFive& fine = tables.fine[static_cast<std::size_t>(b)];
+    const PowerOfFive& coarse = tables.coarse[static_cast<std::size_t>(a + kCoarseLimit)];
+    if (a == 0 || b == 0) {
+        out = a == 0 ? fine : coarse;
+        return true;
+    }
+    // coarse is at most 2 units high, so the product's top 128 bits, cut off and plus one,
+    // are less than 5 units high.
+    auto [high, low] = Multiply(coarse.mantissa, fine.mantissa);
+    int exponent = coarse.exponent + fine.exponent + 128;
+    if ((high >> 127) == 0) {
+        high = (high << 1) | (low >> 127);
+        --exponent;
+    }
+    if (high == ~UInt128{0}) return false;
+    out = {high + 1, exponent, 5};
+    return true;
 }
 
 // a * mantissa as its top 128 and low 64 bits.
@@ -139,48 +200,71 @@ struct Product192 {
 };
 
 Product192 Multiply(std::uint64_t a, const PowerOfFive& power) {
-    const UInt128 low = UInt128{a} * power.low;
-    const UInt128 high = UInt128{a} * power.high;
+    const UInt128 low = UInt128{a} * static_cast<std::uint64_t>(power.mantissa);
+    const UInt128 high = UInt128{a} * static_cast<std::uint64_t>(power.mantissa >> 64);
     return {high + (low >> 64), static_cast<std::uint64_t>(low)};
 }
 
 // w * 10^q rounded to the 80-bit format, ties to even, when the tabled power decides it.
-// The results lie far inside the normal range, so there is no overflow or subnormal here.
-bool FastToExtended(std::uint64_t w, std::int64_t q, bool negative, ExtendedBits& out) {
-    const PowerOfFive* power = FastPowerOfFive(q);
-    if (power == nullptr || w == 0) return false;
-    const int shift = std::countl_zero(w);
-    auto [top, low] = Multiply(w << shift, *power);
-    std::int64_t leading = 191;  // the product's leading bit
+// Declines the subnormal range and results of the largest value or beyond, whose edges the
+// exact path knows.
+bool FastToExtended(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out) {
+    PowerOfFive power;
+    if (w == 0 || !FastPowerOfFive(q, power)) return false;
+    const int shift = 128 - BitWidth(w);
+    auto [top, low] = Multiply(w << shift, power.mantissa);
+    std::int64_t leading = 255;  // the product's leading bit
     if ((top >> 127) == 0) {
-        top = (top << 1) | (low >> 63);
+        top = (top << 1) | (low >> 127);
         low <<= 1;
-        leading = 190;
+        leading = 254;
     }
     auto significand = static_cast<std::uint64_t>(top >> 64);
     const auto rest = static_cast<std::uint64_t>(top);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    // A rounded-up mantissa puts the product up to 5 units of `rest` above the true one:
-    // harmless except where that could cross the halfway point.
-    if (!power->exact && rest >= kHalf && rest - kHalf <= 5) return false;
+    // A rounded-up mantissa puts the product less than 2 x error units of `rest` above the
+    // true one: harmless except where that could cross the halfway point.
+    if (power.error != 0 && rest >= kHalf && rest - kHalf <= 2 * std::uint64_t(power.error)) {
+        return false;
+    }
     const bool guard = rest >= kHalf;
     const bool sticky = (rest & (kHalf - 1)) != 0 || low != 0;
-    std::int64_t exponent = leading + power->exponent + q - shift;
+    std::int64_t biased = leading + power.exponent + q - shift + ExtendedBits::kBias;
     if (guard && (sticky || (significand & 1) != 0)) {
         if (++significand == 0) {
             significand = kHalf;
-            ++exponent;
+            ++biased;
         }
     }
-    out = ExtendedBits{significand, static_cast<std::uint16_t>(exponent + ExtendedBits::kBias),
-                       negative};
+    if (biased < 1 || biased >= ExtendedBits::kMaxBiasedExponent ||
+        (biased == ExtendedBits::kMaxBiasedExponent - 1 && significand == ~std::uint64_t{0})) {
+        return false;
+    }
+    out = ExtendedBits{significand, static_cast<std::uint16_t>(biased), negative};
     return true;
 }
 
-// digits[first..last] read as an integer; at most 19 of them.
-std::uint64_t DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
-    std::uint64_t value = 0;
-    for (std::int64_t i = first; i <= last; ++i) value = value * 10 + (digits[i] - '0');
+// The value lies strictly between w x 10^q and (w + 1) x 10^q: when both ends round alike,
+// so does everything between them.
+bool FastToExtendedBetween(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out) {
+    ExtendedBits upper{};
+    return FastToExtended(w, q, negative, out) && FastToExtended(w + 1, q, negative, upper) &&
+           upper.significand == out.significand && upper.biased_exponent == out.biased_exponent;
+}
+
+// digits[first..last] read as an integer; at most 38 of them.
+UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    UInt128 value = 0;
+    while (first <= last) {
+        // 64-bit steps of up to 19 digits are much cheaper than 128-bit ones.
+        std::uint64_t chunk = 0;
+        std::uint64_t scale = 1;
+        for (int i = 0; i < 19 && first <= last; ++i, ++first) {
+            chunk = chunk * 10 + static_cast<std::uint64_t>(digits[first] - '0');
+            scale *= 10;
+        }
+        value = value * scale + chunk;
+    }
     return value;
 }
 
@@ -254,12 +338,18 @@ bool ToExtended(const Scanned& number, ExtendedBits& out) {
         return true;
     }
 
-    // Up to 19 digits make a 64-bit integer. (Cutting longer texts to 19 digits would not
-    // do: 19 digits are fewer than the 64-bit significand needs.)
-    constexpr std::int64_t kFastDigits = 19;
+    // Up to 38 digits make a 128-bit integer; longer texts are those and a non-zero tail,
+    // and 38 digits leave the tail far below the last bit in nearly every case.
+    constexpr std::int64_t kFastDigits = 38;
     if (last - first + 1 <= kFastDigits) {
         const std::int64_t q = integer_length - 1 - last + number.exponent;
         if (FastToExtended(DigitsValue(digits, first, last), q, number.negative, out)) return true;
+    } else {
+        const std::int64_t cut = first + kFastDigits - 1;
+        const std::int64_t q = integer_length - 1 - cut + number.exponent;
+        if (FastToExtendedBetween(DigitsValue(digits, first, cut), q, number.negative, out)) {
+            return true;
+        }
     }
 
     bool truncated = false;
@@ -322,19 +412,19 @@ constexpr int kSignificantDigitsShown = 15;
 bool FastLeadingDigits(std::uint64_t significand, std::int64_t binary_exponent,
                        std::int64_t decimal_exponent, UInt128& digits) {
     const std::int64_t power_of_ten = kSignificantDigitsShown - decimal_exponent;
-    const PowerOfFive* power = FastPowerOfFive(power_of_ten);
-    if (power == nullptr) return false;
-    const auto [top, low] = Multiply(significand, *power);
+    PowerOfFive power;
+    if (!FastPowerOfFive(power_of_ten, power)) return false;
+    const auto [top, low] = Multiply(significand, power);
     // The digits are the product shifted right by this much; they have at most 57 bits.
-    const std::int64_t shift = -(power->exponent + binary_exponent + power_of_ten);
+    const std::int64_t shift = -(power.exponent + binary_exponent + power_of_ten);
     if (shift <= 128 || shift >= 192) return false;
     const auto high = static_cast<std::uint64_t>(top >> 64);
     const auto middle = static_cast<std::uint64_t>(top);
     const int fraction_bits = static_cast<int>(shift - 128);
-    // A rounded-up mantissa adds less than 2^65 to the product: with a fraction that small
-    // the true value may lie below the integer.
+    // A rounded-up mantissa adds less than error x 2^64 to the product: with a fraction
+    // that small the true value may lie below the integer.
     const std::uint64_t fraction = high & ((std::uint64_t{1} << fraction_bits) - 1);
-    if (!power->exact && fraction == 0 && (middle >> 1) == 0) return false;
+    if (power.error != 0 && fraction == 0 && middle < std::uint64_t(power.error)) return false;
     digits = high >> fraction_bits;
     return true;
 }
