@@ -1,8 +1,10 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/big_integer.h"
@@ -14,6 +16,32 @@ namespace calc {
 namespace {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digit runs are read eight characters at a time, as one little-endian 64-bit word.
+std::uint64_t Word(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Every byte 0x30..0x39: its high nibble is 3, and adding 6 leaves it 3.
+bool EightDigits(std::uint64_t word) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+    return ((word & kHigh) | (((word + 0x0606060606060606) & kHigh) >> 4)) == 0x3333333333333333;
+}
+
+// The eight digits' value, the first the most significant: pairs, then quads, then all.
+std::uint32_t EightDigitsValue(std::uint64_t word) {
+    word = ((word & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
+    word = ((word & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+    return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFF) * (10000 * (1ULL << 32) + 1)) >> 32);
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t pos) {
+    while (pos + 8 <= text.size() && EightDigits(Word(text.data() + pos))) pos += 8;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    return pos;
+}
 
 // Halfway points between neighbouring 80-bit values have fewer than 11,600 significant
 // decimal digits, so the digits beyond this many only matter as "something non-zero".
@@ -52,13 +80,13 @@ bool Scan(std::string_view text, char mark, Scanned& out) {
     while (pos < n && text[pos] == ' ') ++pos;
     if (pos < n && (text[pos] == '+' || text[pos] == '-')) out.negative = text[pos++] == '-';
     std::size_t begin = pos;
-    while (pos < n && IsDigit(text[pos])) ++pos;
+    pos = SkipDigits(text, pos);
     out.digits.integer = text.substr(begin, pos - begin);
     bool has_mark = false;
     if (pos < n && text[pos] == mark) {
         has_mark = true;
         begin = ++pos;
-        while (pos < n && IsDigit(text[pos])) ++pos;
+        pos = SkipDigits(text, pos);
         out.digits.fraction = text.substr(begin, pos - begin);
     }
     if (out.digits.size() == 0 && !has_mark) return false;
@@ -158,10 +186,11 @@ Product256 Multiply(UInt128 x, UInt128 y) {
     const auto x1 = static_cast<std::uint64_t>(x >> 64);
     const auto y0 = static_cast<std::uint64_t>(y);
     const auto y1 = static_cast<std::uint64_t>(y >> 64);
-    const UInt128 p00 = UInt128{x0} * y0;
-    const UInt128 p01 = UInt128{x0} * y1;
     const UInt128 p10 = UInt128{x1} * y0;
     const UInt128 p11 = UInt128{x1} * y1;
+    if (x0 == 0) return {p11 + (p10 >> 64), p10 << 64};  // a 64-bit factor: half the work
+    const UInt128 p00 = UInt128{x0} * y0;
+    const UInt128 p01 = UInt128{x0} * y1;
     const UInt128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) +
                            static_cast<std::uint64_t>(p10);
     return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64),
@@ -230,13 +259,14 @@ bool FastToExtended(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out)
     const bool guard = rest >= kHalf;
     const bool sticky = (rest & (kHalf - 1)) != 0 || low != 0;
     std::int64_t biased = leading + power.exponent + q - shift + ExtendedBits::kBias;
+    if (biased < 1) return false;  // the subnormals' coarser grid
     if (guard && (sticky || (significand & 1) != 0)) {
         if (++significand == 0) {
             significand = kHalf;
             ++biased;
         }
     }
-    if (biased < 1 || biased >= ExtendedBits::kMaxBiasedExponent ||
+    if (biased >= ExtendedBits::kMaxBiasedExponent ||
         (biased == ExtendedBits::kMaxBiasedExponent - 1 && significand == ~std::uint64_t{0})) {
         return false;
     }
@@ -252,18 +282,28 @@ bool FastToExtendedBetween(UInt128 w, std::int64_t q, bool negative, ExtendedBit
            upper.significand == out.significand && upper.biased_exponent == out.biased_exponent;
 }
 
+// The digits appended to value; value and them together at most 38 digits.
+UInt128 AppendDigits(UInt128 value, std::string_view digits) {
+    std::size_t i = 0;
+    for (; i + 8 <= digits.size(); i += 8) {
+        value = value * 100000000 + EightDigitsValue(Word(digits.data() + i));
+    }
+    for (; i < digits.size(); ++i) value = value * 10 + static_cast<unsigned>(digits[i] - '0');
+    return value;
+}
+
 // digits[first..last] read as an integer; at most 38 of them.
 UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    const auto n = static_cast<std::int64_t>(digits.integer.size());
     UInt128 value = 0;
-    while (first <= last) {
-        // 64-bit steps of up to 19 digits are much cheaper than 128-bit ones.
-        std::uint64_t chunk = 0;
-        std::uint64_t scale = 1;
-        for (int i = 0; i < 19 && first <= last; ++i, ++first) {
-            chunk = chunk * 10 + static_cast<std::uint64_t>(digits[first] - '0');
-            scale *= 10;
-        }
-        value = value * scale + chunk;
+    if (first < n) {
+        value = AppendDigits(value, digits.integer.substr(static_cast<std::size_t>(first),
+                                                          static_cast<std::size_t>(std::min(last + 1, n) - first)));
+    }
+    if (last >= n) {
+        const std::int64_t from = std::max(first, n);
+        value = AppendDigits(value, digits.fraction.substr(static_cast<std::size_t>(from - n),
+                                                           static_cast<std::size_t>(last + 1 - from)));
     }
     return value;
 }
