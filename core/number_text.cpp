@@ -122,7 +122,7 @@ struct PowerOfFive {
 };
 
 // 5^(kFineSteps * a + b) = coarse[a] x fine[b]: 56 exact powers (5^55 is the largest in 128
-// bits) and 181 rounded ones, a few kilobytes built on the first conversion.
+// bits) and 181 rounded ones, six kilobytes built on the first conversion.
 constexpr int kFineSteps = 56;
 constexpr int kCoarseLimit = 90;  // 56 x 90 = 5040, beyond every decimal exponent needed
 constexpr std::int64_t kPowerLimit = std::int64_t{kFineSteps} * kCoarseLimit;
@@ -143,17 +143,17 @@ constexpr std::array<PowerOfFive, kFineSteps> FinePowers() {
     return fine;
 }
 
-// The leading 128 bits of a number of more than 128 bits, plus one: above the cut-off
-// bits, which are never all zero here (5^n is odd; the reciprocals are floors).
-PowerOfFive RoundedUp(const BigInteger& value, std::int64_t extra_exponent) {
-    const std::int64_t length = value.BitLength();
-    UInt128 mantissa = value.Top128();
-    std::int64_t exponent = length - 128 + extra_exponent;
-    if (++mantissa == 0) {  // all ones: carries out
-        mantissa = UInt128{1} << 127;
+// The leading 128 bits of a number of more than 128 bits, plus `units`, as a power with
+// that bound (+1, as cut-off bits are never all zero here: 5^n is odd, the reciprocals
+// are inexact).
+PowerOfFive RoundedUp(const BigInteger& value, std::int64_t extra_exponent, int units) {
+    UInt128 top = value.Top128();
+    std::int64_t exponent = value.BitLength() - 128 + extra_exponent;
+    if (top > ~UInt128{0} - static_cast<unsigned>(units)) {  // would carry out
+        top >>= 1;
         ++exponent;
     }
-    return {mantissa, static_cast<int>(exponent), 2};
+    return {top + static_cast<unsigned>(units), static_cast<int>(exponent), units + 1};
 }
 
 PowerTables BuildPowerTables() {
@@ -162,16 +162,21 @@ PowerTables BuildPowerTables() {
     BigInteger power(1);
     for (int a = 1; a <= kCoarseLimit; ++a) {
         power.MultiplyByPowerOfFive(kFineSteps);
-        tables.coarse[kCoarseLimit + a] = RoundedUp(power, 0);
+        tables.coarse[kCoarseLimit + a] = RoundedUp(power, 0, 1);
     }
-    // floor(2^k / 5^n) one step of division after another; k leaves it well over 128 bits
-    // at the last step.
-    constexpr std::int64_t k = kPowerLimit * 2322 / 1000 + 300;
+    // floor(2^k / 5^(56a)) in full would be 12,000-bit divisions; instead a reciprocal of
+    // about 300 bits is multiplied by 2^131 / 5^56 (about 1.96) at each step, floored. The
+    // floors leave it less than 2^a below the true one after a steps, far under the 128
+    // bits kept, so the top bits plus two are above it.
+    constexpr int kStepShift = 131;
+    std::int64_t k = 256;
     BigInteger reciprocal(1);
     reciprocal.ShiftLeft(k);
     for (int a = 1; a <= kCoarseLimit; ++a) {
+        reciprocal.ShiftLeft(kStepShift);
+        k += kStepShift;
         reciprocal.DivideByPowerOfFive(kFineSteps);
-        tables.coarse[kCoarseLimit - a] = RoundedUp(reciprocal, -k);
+        tables.coarse[kCoarseLimit - a] = RoundedUp(reciprocal, -k, 2);
     }
     return tables;
 }
@@ -209,8 +214,8 @@ bool FastPowerOfFive(std::int64_t q, PowerOfFive& out) {
         out = a == 0 ? fine : coarse;
         return true;
     }
-    // coarse is at most 2 units high, so the product's top 128 bits, cut off and plus one,
-    // are less than 5 units high.
+    // coarse is less than e units high, so the product's top 128 bits, cut off and plus
+    // one, are less than 2e + 1 units high (2e from a one-bit normalising shift).
     auto [high, low] = Multiply(coarse.mantissa, fine.mantissa);
     int exponent = coarse.exponent + fine.exponent + 128;
     if ((high >> 127) == 0) {
@@ -218,7 +223,7 @@ bool FastPowerOfFive(std::int64_t q, PowerOfFive& out) {
         --exponent;
     }
     if (high == ~UInt128{0}) return false;
-    out = {high + 1, exponent, 5};
+    out = {high + 1, exponent, 2 * coarse.error + 1};
     return true;
 }
 
