@@ -18,9 +18,9 @@ public:
     void MultiplyByPowerOfFive(std::int64_t exponent);
     void ShiftLeft(std::int64_t bits);
     void ShiftRightOne();
-    void DivideBy(std::uint32_t divisor);  // floor; divisor > 0
+    void DivideBy(std::uint32_t divisor);             // floor; divisor > 0
     void DivideByPowerOfFive(std::int64_t exponent);  // floor
-    void Subtract(const BigInteger& smaller);  // requires *this >= smaller
+    void Subtract(const BigInteger& smaller);         // requires *this >= smaller
 
     std::int64_t BitLength() const;
     bool IsZero() const { return limbs_.empty(); }

@@ -32,9 +32,12 @@ bool EightDigits(std::uint64_t word) {
 
 // The eight digits' value, the first the most significant: pairs, then quads, then all.
 std::uint32_t EightDigitsValue(std::uint64_t word) {
-    word = ((word & 0x0F0F0F0F0F0F0F0F) * (10 * 256 + 1)) >> 8;
-    word = ((word & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-    return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFF) * (10000 * (1ULL << 32) + 1)) >> 32);
+    constexpr std::uint64_t kPairs = 10 * (1ULL << 8) + 1;
+    constexpr std::uint64_t kQuads = 100 * (1ULL << 16) + 1;
+    constexpr std::uint64_t kAll = 10000 * (1ULL << 32) + 1;
+    word = ((word & 0x0F0F0F0F0F0F0F0F) * kPairs) >> 8;
+    word = ((word & 0x00FF00FF00FF00FF) * kQuads) >> 16;
+    return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFF) * kAll) >> 32);
 }
 
 std::size_t SkipDigits(std::string_view text, std::size_t pos) {
@@ -51,15 +54,17 @@ constexpr std::int64_t kLargestLeadingExponent = 4932;
 constexpr std::int64_t kSmallestLeadingExponent = -4955;
 // Exponent digits are taken while the running value is below this.
 constexpr int kExponentDigitLimit = 500;
-constexpr int kMinNormalExponent = 1 - ExtendedBits::kBias;       // -16382
-constexpr int kSubnormalLsbExponent = kMinNormalExponent - 63;     // -16445
+constexpr int kMinNormalExponent = 1 - ExtendedBits::kBias;     // -16382
+constexpr int kSubnormalLsbExponent = kMinNormalExponent - 63;  // -16445
 
 // The digits of the number, before and after the separator, as they stand in the text.
 struct DecimalDigits {
     std::string_view integer;
     std::string_view fraction;
 
-    std::int64_t size() const { return static_cast<std::int64_t>(integer.size() + fraction.size()); }
+    std::int64_t size() const {
+        return static_cast<std::int64_t>(integer.size() + fraction.size());
+    }
     char operator[](std::int64_t i) const {
         const auto n = static_cast<std::int64_t>(integer.size());
         return i < n ? integer[static_cast<std::size_t>(i)]
@@ -93,7 +98,8 @@ bool Scan(std::string_view text, char mark, Scanned& out) {
     if (pos < n && (text[pos] == 'E' || text[pos] == 'e')) {
         ++pos;
         bool negative_exponent = false;
-        if (pos < n && (text[pos] == '+' || text[pos] == '-')) negative_exponent = text[pos++] == '-';
+        if (pos < n && (text[pos] == '+' || text[pos] == '-'))
+            negative_exponent = text[pos++] == '-';
         int value = 0;
         while (pos < n && IsDigit(text[pos]) && value < kExponentDigitLimit) {
             value = value * 10 + (text[pos++] - '0');
@@ -106,13 +112,14 @@ bool Scan(std::string_view text, char mark, Scanned& out) {
 
 int BitWidth(UInt128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(value));
+    return high != 0 ? 64 + std::bit_width(high)
+                     : std::bit_width(static_cast<std::uint64_t>(value));
 }
 
 ExtendedBits Zero(bool negative) { return ExtendedBits{0, 0, negative}; }
 
 // Powers of five as 128-bit mantissas with their top bit set, for every decimal exponent the
-// 80-bit range needs: a conversion is then one 64 x 128-bit product instead of
+// 80-bit range needs: a conversion is then one or two 128-bit products instead of
 // arbitrary-precision arithmetic, and only a product too near a rounding edge needs the
 // latter. 5^q lies in (mantissa - error, mantissa] x 2^exponent; error 0 means exact.
 struct PowerOfFive {
@@ -196,8 +203,8 @@ Product256 Multiply(UInt128 x, UInt128 y) {
     if (x0 == 0) return {p11 + (p10 >> 64), p10 << 64};  // a 64-bit factor: half the work
     const UInt128 p00 = UInt128{x0} * y0;
     const UInt128 p01 = UInt128{x0} * y1;
-    const UInt128 middle = (p00 >> 64) + static_cast<std::uint64_t>(p01) +
-                           static_cast<std::uint64_t>(p10);
+    const UInt128 middle =
+        (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
     return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64),
             (middle << 64) | static_cast<std::uint64_t>(p00)};
 }
@@ -258,7 +265,8 @@ bool FastToExtended(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out)
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     // A rounded-up mantissa puts the product less than 2 x error units of `rest` above the
     // true one: harmless except where that could cross the halfway point.
-    if (power.error != 0 && rest >= kHalf && rest - kHalf <= 2 * std::uint64_t(power.error)) {
+    if (power.error != 0 && rest >= kHalf &&
+        rest - kHalf <= 2 * static_cast<std::uint64_t>(power.error)) {
         return false;
     }
     const bool guard = rest >= kHalf;
@@ -297,20 +305,19 @@ UInt128 AppendDigits(UInt128 value, std::string_view digits) {
     return value;
 }
 
+// text[from, to), both clamped to the text.
+std::string_view Slice(std::string_view text, std::int64_t from, std::int64_t to) {
+    const auto size = static_cast<std::int64_t>(text.size());
+    from = std::clamp<std::int64_t>(from, 0, size);
+    to = std::clamp<std::int64_t>(to, from, size);
+    return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
 // digits[first..last] read as an integer; at most 38 of them.
 UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
     const auto n = static_cast<std::int64_t>(digits.integer.size());
-    UInt128 value = 0;
-    if (first < n) {
-        value = AppendDigits(value, digits.integer.substr(static_cast<std::size_t>(first),
-                                                          static_cast<std::size_t>(std::min(last + 1, n) - first)));
-    }
-    if (last >= n) {
-        const std::int64_t from = std::max(first, n);
-        value = AppendDigits(value, digits.fraction.substr(static_cast<std::size_t>(from - n),
-                                                           static_cast<std::size_t>(last + 1 - from)));
-    }
-    return value;
+    const UInt128 value = AppendDigits(0, Slice(digits.integer, first, last + 1));
+    return AppendDigits(value, Slice(digits.fraction, first - n, last + 1 - n));
 }
 
 // Rounds numerator / denominator * 2^binary_exponent to the 80-bit format, ties to even.
@@ -469,7 +476,8 @@ bool FastLeadingDigits(std::uint64_t significand, std::int64_t binary_exponent,
     // A rounded-up mantissa adds less than error x 2^64 to the product: with a fraction
     // that small the true value may lie below the integer.
     const std::uint64_t fraction = high & ((std::uint64_t{1} << fraction_bits) - 1);
-    if (power.error != 0 && fraction == 0 && middle < std::uint64_t(power.error)) return false;
+    if (power.error != 0 && fraction == 0 && middle < static_cast<std::uint64_t>(power.error))
+        return false;
     digits = high >> fraction_bits;
     return true;
 }
@@ -521,7 +529,7 @@ std::string FormatNumber(long double value) {
         return "NAN";
     }
     if (bits.biased_exponent == 0) return "0";  // zeros and subnormals
-    if (!integer_bit) return "NAN";              // an unnormal is no number to the processor
+    if (!integer_bit) return "NAN";             // an unnormal is no number to the processor
 
     // |value| lies in [2^e, 2^(e+1)); start from the decimal exponent that implies.
     const std::int64_t exponent = bits.biased_exponent - ExtendedBits::kBias;
