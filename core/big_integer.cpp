@@ -6,33 +6,30 @@
 namespace calc {
 
 BigInteger::BigInteger(std::uint64_t value) {
-    while (value != 0) {
-        limbs_.push_back(static_cast<std::uint32_t>(value));
-        value >>= 32;
-    }
+    if (value != 0) limbs_.push_back(value);
 }
 
 void BigInteger::Trim() {
     while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
 
-void BigInteger::MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+void BigInteger::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
     std::uint64_t carry = addend;
     for (auto& limb : limbs_) {
-        const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-        limb = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
+        const UInt128 product = UInt128{limb} * factor + carry;
+        limb = static_cast<std::uint64_t>(product);
+        carry = static_cast<std::uint64_t>(product >> 64);
     }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    if (carry != 0) limbs_.push_back(carry);
     Trim();
 }
 
 namespace {
 
-constexpr std::uint32_t kFiveTo13 = 1220703125;  // the largest power of five in 32 bits
+constexpr int kLargestStep = 27;  // 5^27 is the largest power of five in 64 bits
 
-std::uint32_t SmallPowerOfFive(std::int64_t exponent) {
-    std::uint32_t power = 1;
+std::uint64_t SmallPowerOfFive(std::int64_t exponent) {
+    std::uint64_t power = 1;
     for (; exponent > 0; --exponent) power *= 5;
     return power;
 }
@@ -40,24 +37,26 @@ std::uint32_t SmallPowerOfFive(std::int64_t exponent) {
 }  // namespace
 
 void BigInteger::MultiplyByPowerOfFive(std::int64_t exponent) {
-    for (; exponent >= 13; exponent -= 13) MultiplyAdd(kFiveTo13, 0);
+    const std::uint64_t step = SmallPowerOfFive(kLargestStep);
+    for (; exponent >= kLargestStep; exponent -= kLargestStep) MultiplyAdd(step, 0);
     if (exponent > 0) MultiplyAdd(SmallPowerOfFive(exponent), 0);
 }
 
 // floor(floor(x / a) / b) is floor(x / (a * b)), so the steps lose nothing.
 void BigInteger::DivideByPowerOfFive(std::int64_t exponent) {
-    for (; exponent >= 13; exponent -= 13) DivideBy(kFiveTo13);
+    const std::uint64_t step = SmallPowerOfFive(kLargestStep);
+    for (; exponent >= kLargestStep; exponent -= kLargestStep) DivideBy(step);
     if (exponent > 0) DivideBy(SmallPowerOfFive(exponent));
 }
 
 void BigInteger::ShiftLeft(std::int64_t bits) {
     if (IsZero() || bits <= 0) return;
-    const auto whole = static_cast<std::size_t>(bits / 32);
-    const int part = static_cast<int>(bits % 32);
+    const auto whole = static_cast<std::size_t>(bits / 64);
+    const int part = static_cast<int>(bits % 64);
     if (part != 0) {
-        std::uint32_t carry = 0;
+        std::uint64_t carry = 0;
         for (auto& limb : limbs_) {
-            const std::uint32_t next = limb >> (32 - part);
+            const std::uint64_t next = limb >> (64 - part);
             limb = (limb << part) | carry;
             carry = next;
         }
@@ -67,46 +66,46 @@ void BigInteger::ShiftLeft(std::int64_t bits) {
 }
 
 void BigInteger::ShiftRightOne() {
-    std::uint32_t carry = 0;
+    std::uint64_t carry = 0;
     for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
-        const std::uint32_t next = *it << 31;
+        const std::uint64_t next = *it << 63;
         *it = (*it >> 1) | carry;
         carry = next;
     }
     Trim();
 }
 
-void BigInteger::DivideBy(std::uint32_t divisor) {
+void BigInteger::DivideBy(std::uint64_t divisor) {
     std::uint64_t remainder = 0;
     for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
-        const std::uint64_t current = (remainder << 32) | *it;
-        *it = static_cast<std::uint32_t>(current / divisor);
-        remainder = current % divisor;
+        const UInt128 current = (UInt128{remainder} << 64) | *it;
+        *it = static_cast<std::uint64_t>(current / divisor);
+        remainder = static_cast<std::uint64_t>(current % divisor);
     }
     Trim();
 }
 
 void BigInteger::Subtract(const BigInteger& smaller) {
-    std::int64_t borrow = 0;
+    bool borrow = false;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
-        std::int64_t difference = std::int64_t{limbs_[i]} - borrow;
-        if (i < smaller.limbs_.size()) difference -= smaller.limbs_[i];
-        borrow = difference < 0 ? 1 : 0;
-        limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
-        if (borrow == 0 && i >= smaller.limbs_.size()) break;
+        const std::uint64_t other = i < smaller.limbs_.size() ? smaller.limbs_[i] : 0;
+        if (!borrow && i >= smaller.limbs_.size()) break;
+        const std::uint64_t limb = limbs_[i];
+        limbs_[i] = limb - other - (borrow ? 1 : 0);
+        borrow = limb < other || (borrow && limb == other);
     }
     Trim();
 }
 
 std::int64_t BigInteger::BitLength() const {
     if (limbs_.empty()) return 0;
-    return static_cast<std::int64_t>(limbs_.size() - 1) * 32 + std::bit_width(limbs_.back());
+    return static_cast<std::int64_t>(limbs_.size() - 1) * 64 + std::bit_width(limbs_.back());
 }
 
 UInt128 BigInteger::Low128() const {
     UInt128 value = 0;
-    for (std::size_t i = std::min<std::size_t>(limbs_.size(), 4); i-- > 0;) {
-        value = (value << 32) | limbs_[i];
+    for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;) {
+        value = (value << 64) | limbs_[i];
     }
     return value;
 }
@@ -114,12 +113,12 @@ UInt128 BigInteger::Low128() const {
 UInt128 BigInteger::Top128() const {
     const std::int64_t length = BitLength();
     if (length <= 128) return Low128();
-    UInt128 value = 0;
-    for (std::int64_t bit = length - 1; bit >= length - 128; --bit) {
-        const auto limb = limbs_[static_cast<std::size_t>(bit / 32)];
-        value = (value << 1) | ((limb >> (bit % 32)) & 1);
-    }
-    return value;
+    const auto skip = static_cast<std::size_t>((length - 128) / 64);
+    const int part = static_cast<int>((length - 128) % 64);
+    const auto limb = [&](std::size_t i) { return i < limbs_.size() ? limbs_[i] : 0; };
+    const UInt128 low = (UInt128{limb(skip + 1)} << 64) | limb(skip);
+    if (part == 0) return low;
+    return (low >> part) | (UInt128{limb(skip + 2)} << (128 - part));
 }
 
 int Compare(const BigInteger& a, const BigInteger& b) {

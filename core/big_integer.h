@@ -14,17 +14,17 @@ public:
     BigInteger() = default;
     explicit BigInteger(std::uint64_t value);
 
-    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend);
+    void MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
     void MultiplyByPowerOfFive(std::int64_t exponent);
     void ShiftLeft(std::int64_t bits);
     void ShiftRightOne();
-    void DivideBy(std::uint32_t divisor);             // floor; divisor > 0
+    void DivideBy(std::uint64_t divisor);             // floor; divisor > 0
     void DivideByPowerOfFive(std::int64_t exponent);  // floor
     void Subtract(const BigInteger& smaller);         // requires *this >= smaller
 
     std::int64_t BitLength() const;
     bool IsZero() const { return limbs_.empty(); }
-    bool FitsIn128() const { return limbs_.size() <= 4; }
+    bool FitsIn128() const { return limbs_.size() <= 2; }
     UInt128 Low128() const;
     // The leading 128 bits, cut off below (all of it when shorter).
     UInt128 Top128() const;
@@ -33,7 +33,7 @@ public:
 
 private:
     void Trim();
-    std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs
+    std::vector<std::uint64_t> limbs_;  // least significant first, no leading zero limbs
 };
 
 struct Quotient {

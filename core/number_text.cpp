@@ -410,18 +410,13 @@ bool ToExtended(const Scanned& number, ExtendedBits& out) {
         truncated = true;  // the digits dropped hold a non-zero one: the last is never zero
     }
     BigInteger mantissa;
-    std::uint32_t chunk = 0;
-    std::uint32_t chunk_scale = 1;
-    for (std::int64_t i = first; i <= last; ++i) {
-        chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-        chunk_scale *= 10;
-        if (chunk_scale == 1000000000) {
-            mantissa.MultiplyAdd(chunk_scale, chunk);
-            chunk = 0;
-            chunk_scale = 1;
-        }
+    constexpr std::int64_t kChunkDigits = 19;  // 10^19 is the largest power of ten in 64 bits
+    for (std::int64_t i = first; i <= last; i += kChunkDigits) {
+        const std::int64_t end = std::min(last, i + kChunkDigits - 1);
+        std::uint64_t scale = 1;
+        for (std::int64_t j = i; j <= end; ++j) scale *= 10;
+        mantissa.MultiplyAdd(scale, static_cast<std::uint64_t>(DigitsValue(digits, i, end)));
     }
-    if (chunk_scale != 1) mantissa.MultiplyAdd(chunk_scale, chunk);
     std::int64_t decimal_exponent = integer_length - 1 - last + number.exponent;
     if (truncated) {
         mantissa.MultiplyAdd(10, 1);
