@@ -45,6 +45,7 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
+using calc::reference::NearHalfwayText;
 using calc::reference::RandomDouble;
 using calc::reference::RandomExtended;
 
@@ -101,6 +102,15 @@ std::vector<std::string> LongDigitTexts() {
     return texts;
 }
 
+// Exact midpoints between neighbouring 80-bit values and texts a hair from them: the cases
+// the tabled powers cannot decide.
+std::vector<std::string> HalfwayTexts() {
+    std::mt19937_64 random(87);
+    std::vector<std::string> texts;
+    for (int i = 0; i < kCorpusSize; ++i) texts.push_back(NearHalfwayText(random, '.'));
+    return texts;
+}
+
 struct Corpus {
     std::string name;
     std::vector<long double> values;
@@ -115,6 +125,7 @@ std::vector<Corpus> Corpora() {
         {"doubles", doubles, Texts("%.17Lg", doubles)},
         {"extended", extended, Texts("%.21Le", extended)},
         {"long", {}, LongDigitTexts()},
+        {"halfway", {}, HalfwayTexts()},
     };
 }
 
