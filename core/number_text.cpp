@@ -150,9 +150,9 @@ constexpr std::array<PowerOfFive, kFineSteps> FinePowers() {
     return fine;
 }
 
-// The leading 128 bits of a number of more than 128 bits, plus `units`, as a power with
-// that bound (+1, as cut-off bits are never all zero here: 5^n is odd, the reciprocals
-// are inexact).
+// The leading 128 bits of a number of more than 128 bits, plus `units`: one unit puts it
+// above the number itself, two above anything less than one unit larger (the reciprocals
+// below); never more than `units` above, so that bounds the error.
 PowerOfFive RoundedUp(const BigInteger& value, std::int64_t extra_exponent, int units) {
     UInt128 top = value.Top128();
     std::int64_t exponent = value.BitLength() - 128 + extra_exponent;
