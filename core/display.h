@@ -21,7 +21,17 @@ public:
     explicit TextDisplay(std::string text) : text_(std::move(text)) {}
 
     std::string Read() const override { return text_; }
-    void Set(const std::string& text) override { text_ = text; }
+    // A fresh string of the exact size: assigning into a smaller one would double its capacity.
+    void Set(const std::string& text) override {
+        if (text.size() <= text_.capacity()) {
+            text_ = text;
+        } else {
+            std::string copy;
+            copy.reserve(text.size());
+            copy = text;
+            text_.swap(copy);
+        }
+    }
     void Clear() override { text_.clear(); }
     const std::string& Text() const { return text_; }
 

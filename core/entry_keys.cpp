@@ -19,15 +19,20 @@ std::size_t LastCharacterStart(const std::string& text) {
     return text.size() - start == expected ? start : text.size() - 1;
 }
 
+// The text with one character appended, in a string reserved to the byte: growing the text
+// itself would double its capacity, and a key on a huge text must not.
+std::string WithAppended(std::string text, char c) {
+    std::string next;
+    next.reserve(text.size() + 1);
+    next = text;
+    std::string().swap(text);  // freed before the display takes its copy
+    next += c;
+    return next;
+}
+
 }  // namespace
 
-// Exact reservations keep a key on a huge text from doubling its memory.
-void Calculator::AppendDigit(char digit) {
-    std::string text = display_.Read();
-    text.reserve(text.size() + 1);
-    text += digit;
-    display_.Set(text);
-}
+void Calculator::AppendDigit(char digit) { display_.Set(WithAppended(display_.Read(), digit)); }
 
 void Calculator::Digit0() { AppendDigit('0'); }
 void Calculator::Digit1() { AppendDigit('1'); }
@@ -40,16 +45,15 @@ void Calculator::Digit7() { AppendDigit('7'); }
 void Calculator::Digit8() { AppendDigit('8'); }
 void Calculator::Digit9() { AppendDigit('9'); }
 
+// The key always writes a comma, whatever separator the locale gives the conversions.
 void Calculator::Comma() {
     std::string text = display_.Read();
-    // The key always writes a comma, whatever separator the locale gives the conversions.
     if (!text.empty() && text.back() == ',') {
         text.pop_back();
+        display_.Set(text);
     } else {
-        text.reserve(text.size() + 1);
-        text += ',';
+        display_.Set(WithAppended(std::move(text), ','));
     }
-    display_.Set(text);
 }
 
 void Calculator::Backspace() {
