@@ -15,12 +15,14 @@
 #include <memory>
 
 #include "core/number_text.h"
+#include "test_support.h"
 #include "ui/application.h"
 #include "ui/unit1.h"
 
 namespace {
 
-// Clicks `key` and answers the error box, if one comes up, returning its text and format.
+// Clicks `key` and answers the error box, if one comes up, at once: the fixture's answerer
+// lets a box settle for a few ticks, and a box holding megabytes takes long to lay out.
 struct Box {
     bool shown = false;
     QString text;
@@ -62,10 +64,8 @@ class GiantInputTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         calc::SetDecimalMark(',');
-        form_ = std::make_unique<calc87::TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        edit_ = form_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        form_ = calc87::testing::ShowForm();
+        edit_ = calc87::testing::Edit1(*form_);
         QVERIFY(edit_ != nullptr);
     }
 

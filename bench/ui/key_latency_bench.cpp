@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/number_text.h"
+#include "test_support.h"
 #include "ui/unit1.h"
 
 class KeyLatencyBench : public QObject {
@@ -15,10 +16,8 @@ class KeyLatencyBench : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         calc::SetDecimalMark(',');
-        form_ = std::make_unique<calc87::TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        edit_ = form_->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        form_ = calc87::testing::ShowForm();
+        edit_ = calc87::testing::Edit1(*form_);
         QVERIFY(edit_ != nullptr);
     }
 
@@ -36,11 +35,7 @@ private Q_SLOTS:
     void click() {
         QFETCH(QString, caption);
         QFETCH(QString, text);
-        QPushButton* key = nullptr;
-        for (QPushButton* button : form_->findChildren<QPushButton*>()) {
-            if (button->text() == caption) key = button;
-        }
-        QVERIFY(key != nullptr);
+        QPushButton* key = calc87::testing::Key(*form_, caption.toUtf8().constData());
         QBENCHMARK {
             edit_->setText(text);
             QTest::mouseClick(key, Qt::LeftButton);
