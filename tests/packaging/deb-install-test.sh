@@ -7,6 +7,7 @@ build=$1
 skip=77
 fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/x-server.sh"
+source "$(dirname "$0")/build-deb.sh"
 
 if [ "$(id -u)" -ne 0 ] || { [ "${CI:-}" != true ] && [ "${CALC87_TEST_DEB:-}" != 1 ]; }; then
     echo "skipped: installs a package into the machine; runs as root with CI=true or CALC87_TEST_DEB=1"
@@ -36,9 +37,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(echo "$work"/calc87_*.deb)
-[ -f "$deb" ] || fail "cpack made no calc87_*.deb"
+deb=$(build_deb "$build" "$work")
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "Depends does not name Qt Widgets: $depends"
 

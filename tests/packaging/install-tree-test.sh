@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks that each file is where a desktop looks
-# for it: the exact file list, icon sizes matching their folders, and the tree as AppStream sees it.
+# for it: the exact file list, icon sizes matching their folders, the tree as AppStream sees it,
+# and the manual page as man shows it.
 set -euo pipefail
 build=$1
 id=org.calc87.Calc87
@@ -15,6 +16,9 @@ expected=(
     "share/applications/$id.desktop"
     "share/metainfo/$id.metainfo.xml"
     "share/icons/hicolor/scalable/apps/$id.svg"
+    share/man/man1/calc87.1.gz
+    share/doc/calc87/copyright
+    share/doc/calc87/changelog.gz
 )
 for size in 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -33,4 +37,25 @@ done
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate-tree --no-net --strict "$root"
+
+# gzip -9n: no file name, no time stamp, best compression, so two builds give the same bytes.
+for gz in "$prefix/share/man/man1/calc87.1.gz" "$prefix/share/doc/calc87/changelog.gz"; do
+    header=$(od -An -tx1 -N10 "$gz" | tr -d ' \n')
+    [ "$header" = 1f8b0800000000000203 ] || { echo "FAIL: $gz has gzip header $header, not gzip -9n's"; exit 1; }
+done
+
+# As lintian renders it: any groff warning fails, and so does a page without the sections
+# that say what the program is, how it starts and how it ends.
+page=$prefix/share/man/man1/calc87.1.gz
+rendered=$root/calc87.1.txt
+LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
+    >/dev/null 2>"$root/man.err"
+[ ! -s "$root/man.err" ] || { cat "$root/man.err"; echo "FAIL: man warns about calc87(1)"; exit 1; }
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" >"$rendered"
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS ENVIRONMENT 'EXIT STATUS'; do
+    grep -q "^$heading\$" "$rendered" || { echo "FAIL: calc87(1) has no $heading section"; exit 1; }
+done
+whatis=$(lexgrog "$page")
+[ "$whatis" = "$page: \"calc87 - scientific calculator with 80-bit extended precision\"" ] \
+    || { echo "FAIL: whatis entry: $whatis"; exit 1; }
 echo "install tree OK: ${#expected[@]} files"
