@@ -20,6 +20,10 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
+    # Level 2 checks only copies whose bounds are known at compile time, and this code has none;
+    # level 3 (GCC 12 with glibc 2.36, and the default of newer dpkg) also checks the sizes
+    # known at run time, so the window's memcpy and memset calls go through glibc's checks.
+    list(TRANSFORM flags REPLACE "^-D_FORTIFY_SOURCE=2$" "-D_FORTIFY_SOURCE=3")
     if(kind STREQUAL LDFLAGS)
         add_link_options(${flags})
     else()

@@ -27,8 +27,8 @@ grep -Eq '\(FLAGS_1\) +Flags:.*PIE' <<<"$dynamic" || fail "not a position-indepe
 readelf -lW "$bin" | grep -q GNU_RELRO || fail "no RELRO segment"
 symbols=$(nm -D "$bin")
 grep -q ' U __stack_chk_fail' <<<"$symbols" || fail "no stack protector (__stack_chk_fail not called)"
-# At level 2 only calls into buffers of a size known at compile time are checked; lintian above
-# fails any fortifiable call left unchecked, and the probe shows the flags do check.
+grep -Eq ' U __[a-z]+_chk@' <<<"$symbols" || fail "no fortified libc call (no *_chk symbol)"
+# Lintian above fails any fortifiable call left unchecked; the probe shows the flags check copies.
 nm "$probe" | grep -q ' U __memcpy_chk' || fail "the build's flags do not fortify libc calls"
 readelf -SW "$bin" | grep -q '\.comment' && fail "the binary still has a .comment section"
 echo "deb lint OK: $(basename "$deb") is lintian-clean, BIND_NOW, PIE, stack-protected, fortified"
