@@ -2,8 +2,27 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace calc {
+
+// The fixed message texts of the failures; a conversion error puts the text between
+// convert_before and convert_after.
+struct FaultText {
+    std::string_view invalid_op;
+    std::string_view zero_divide;
+    std::string_view overflow;
+    std::string_view convert_before;
+    std::string_view convert_after;
+};
+
+inline constexpr FaultText kFaultText{
+    .invalid_op = "Invalid floating point operation",
+    .zero_divide = "Floating point division by zero",
+    .overflow = "Floating point overflow",
+    .convert_before = "'",
+    .convert_after = "' is not a valid floating point value",
+};
 
 // Every failure the core raises. The core never catches one; the window shows the message.
 class Exception : public std::exception {

@@ -45,14 +45,14 @@ void Calculator::Sin() {
 void Calculator::Tg() {
     ApplyTrigonometric([](Extended x) {
         const Extended sine = calc::Sin(x);
-        return calc::Divide(sine, calc::Cos(x));
+        return CheckedDivide(sine, calc::Cos(x));
     });
 }
 
 void Calculator::Ctg() {
     ApplyTrigonometric([](Extended x) {
         const Extended cosine = calc::Cos(x);
-        return calc::Divide(cosine, calc::Sin(x));
+        return CheckedDivide(cosine, calc::Sin(x));
     });
 }
 
@@ -79,7 +79,7 @@ void Calculator::Ln() {
 void Calculator::Lg() {
     ApplyFunction([](Extended x) {
         const Extended ln_x = calc::Ln(x);
-        return calc::Divide(ln_x, calc::Ln(kTen));
+        return CheckedDivide(ln_x, calc::Ln(kTen));
     });
 }
 

@@ -55,11 +55,11 @@ void Calculator::Equals() {
         Complete(&CalculatorRegisters::PendingMultiply);
     }
     if (r.PendingDivide > 0) {
-        StoreRegister(r.ResultValue, calc::Divide(a(), b()));
+        StoreRegister(r.ResultValue, CheckedDivide(a(), b()));
         Complete(&CalculatorRegisters::PendingDivide);
     }
     if (r.PendingRoot > 0) {
-        StoreRegister(r.ResultValue, Exp(calc::Divide(calc::Ln(std::fabs(a())), b())));
+        StoreRegister(r.ResultValue, Exp(CheckedDivide(calc::Ln(std::fabs(a())), b())));
         Complete(&CalculatorRegisters::PendingRoot);
     }
     ReadSecondOperand();
@@ -70,7 +70,7 @@ void Calculator::Equals() {
     ReadSecondOperand();
     if (r.PendingLog > 0) {
         const Extended ln_a = calc::Ln(a());
-        StoreRegister(r.ResultValue, calc::Divide(ln_a, calc::Ln(b())));
+        StoreRegister(r.ResultValue, CheckedDivide(ln_a, calc::Ln(b())));
         Complete(&CalculatorRegisters::PendingLog);
     }
     ReadSecondOperand();

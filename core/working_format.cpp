@@ -10,7 +10,8 @@ namespace {
 
 // 2^1024 - 2^970: from here on the nearest double would lie beyond the largest one.
 constexpr Extended kRegisterOverflow = 0x1.fffffffffffff8p+1023L;
-// 2^63: from here on the processor's sine and cosine leave their argument unreduced.
+// 2^63: from here on the calculator gives +0 for the sine and the cosine, as the processor's
+// own instructions leave such an argument unreduced.
 constexpr Extended kTrigonometricLimit = 0x1p63L;
 constexpr Extended kInt64Limit = 0x1p63L;
 
@@ -19,50 +20,19 @@ bool IsZero(Extended x) { return x == 0; }
 // ln x as the processor computes it: ln 2 * log2 x, in one instruction.
 Extended ProcessorLn(Extended x) {
     Extended result;
-    __asm__("fldln2\n\t"
-            "fxch %%st(1)\n\t"
-            "fyl2x"
-            : "=t"(result)
-            : "0"(x)
-            : "st(1)");
-    return result;
-}
-
-// e^x as 2^(x log2 e): the integer part goes to fscale, the fraction to f2xm1.
-Extended ProcessorExp(Extended x) {
-    Extended result;
-    __asm__("fldl2e\n\t"
-            "fmulp\n\t"                // y = x log2 e
-            "fld %%st(0)\n\t"
-            "frndint\n\t"              // n = round(y)
-            "fxch %%st(1)\n\t"
-            "fsub %%st(1), %%st\n\t"   // y - n, in [-1/2, 1/2]
-            "f2xm1\n\t"
-            "fld1\n\t"
-            "faddp\n\t"                // 2^(y - n)
-            "fscale\n\t"               // * 2^n
-            "fstp %%st(1)"
-            : "=t"(result)
-            : "0"(x)
-            : "st(1)", "st(2)");
-    return result;
-}
-
-Extended ProcessorSin(Extended x) {
-    Extended result;
-    __asm__("fsin" : "=t"(result) : "0"(x));
-    return result;
-}
-
-Extended ProcessorCos(Extended x) {
-    Extended result;
-    __asm__("fcos" : "=t"(result) : "0"(x));
+    __asm__(
+        "fldln2\n\t"
+        "fxch %%st(1)\n\t"
+        "fyl2x"
+        : "=t"(result)
+        : "0"(x)
+        : "st(1)");
     return result;
 }
 
 }  // namespace
 
-Extended Divide(Extended a, Extended b) {
+Extended CheckedDivide(Extended a, Extended b) {
     if (IsZero(b)) {
         if (IsZero(a)) throw EInvalidOp();
         throw EZeroDivide();
@@ -76,8 +46,11 @@ Extended Ln(Extended x) {
     return ProcessorLn(x);
 }
 
+// glibc's expl, not the processor's f2xm1 and fscale on x log2 e rounded to 64 bits, which
+// loses up to thousands of units in the last place for large x: expl splits x by ln 2 in
+// more than 64 bits and stays within 1 ulp.
 Extended Exp(Extended x) {
-    const Extended result = ProcessorExp(x);
+    const Extended result = std::exp(x);
     if (std::isinf(result)) throw EOverflow();
     return result;
 }
@@ -87,14 +60,17 @@ Extended Sqrt(Extended x) {
     return std::sqrt(x);
 }
 
+// glibc's sinl and cosl reduce the argument with as many bits of pi as it needs
+// (Payne-Hanek), where the processor's fsin and fcos use a 66-bit pi and go wrong from about
+// 10^4 on, differently on each maker's processors. Both stay within 1 ulp.
 Extended Sin(Extended x) {
     if (std::fabs(x) >= kTrigonometricLimit) return 0;
-    return ProcessorSin(x);
+    return std::sin(x);
 }
 
 Extended Cos(Extended x) {
     if (std::fabs(x) >= kTrigonometricLimit) return 0;
-    return ProcessorCos(x);
+    return std::cos(x);
 }
 
 std::int64_t TruncateToInt64(Extended x) {

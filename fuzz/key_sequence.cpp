@@ -27,10 +27,34 @@ namespace {
 
 // Texts at the edges of the ranges, which random bytes seldom spell.
 constexpr std::string_view kEdgeTexts[] = {
-    "1E308",  "1,79769313486232E308", "1E400", "1E-400", "1E19",   "-1E19", "9223372036854775807",
-    "170",    "171",                  "0",     "-0",     "1",      "-1",    "4294967301",
-    "1E4932", "5,56E-309",            "1E-5",  "400",    "-400",   ",",     "2147483648",
-    "0,5",    "180",                  "1E154", "1E103",  "308,25", "-2",    "1E-308",
+    "1E308",
+    "1,79769313486232E308",
+    "1E400",
+    "1E-400",
+    "1E19",
+    "-1E19",
+    "9223372036854775807",
+    "170",
+    "171",
+    "0",
+    "-0",
+    "1",
+    "-1",
+    "4294967301",
+    "1E4932",
+    "5,56E-309",
+    "1E-5",
+    "400",
+    "-400",
+    ",",
+    "2147483648",
+    "0,5",
+    "180",
+    "1E154",
+    "1E103",
+    "308,25",
+    "-2",
+    "1E-308",
 };
 
 bool IsRaised(std::int32_t flag) { return flag == 1; }
@@ -50,9 +74,9 @@ bool SameRegisters(const CalculatorRegisters& a, const CalculatorRegisters& b) {
 void CheckFault(const Exception& e, std::string_view caption) {
     const std::type_info& type = typeid(e);
     const std::string& message = e.Message();
-    const bool known = (type == typeid(EInvalidOp) && message == "Invalid floating point operation") ||
-                       (type == typeid(EZeroDivide) && message == "Floating point division by zero") ||
-                       (type == typeid(EOverflow) && message == "Floating point overflow") ||
+    const bool known = (type == typeid(EInvalidOp) && message == kFaultText.invalid_op) ||
+                       (type == typeid(EZeroDivide) && message == kFaultText.zero_divide) ||
+                       (type == typeid(EOverflow) && message == kFaultText.overflow) ||
                        type == typeid(EConvertError);
     if (!known) fuzz::Fail("an unknown fault", std::string(caption) + ": " + message);
 }
@@ -65,7 +89,7 @@ void Press(Calculator& calculator, const TextDisplay& display, const KeyOperatio
         (calculator.*key.operation)();
     } catch (const EConvertError& e) {
         CheckFault(e, key.caption);
-        if (e.Message() != "'" + text + "' is not a valid floating point value") {
+        if (e.Message() != ConversionError(text).Message()) {
             fuzz::Fail("a conversion error for another text", e.Message());
         }
         if (!SameRegisters(registers, calculator.Registers()) || display.Text() != text) {

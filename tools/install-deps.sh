@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libmpfr-dev
     qt6-base-dev fonts-liberation
     xvfb xauth x11-utils xdotool libx11-dev xclip openbox locales
     clang libclang-rt-14-dev

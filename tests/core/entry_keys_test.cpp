@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "key_script.h"
 
@@ -13,7 +16,7 @@ TEST_F(EntryKeys, StartsEmptyAndZero) {
     TextDisplay display;
     Calculator calculator(display);
     EXPECT_EQ(display.Text(), "");
-    EXPECT_TRUE(Matches(calculator.Registers(), {0.0, 0.0, 0.0, "00000000"}));
+    EXPECT_TRUE(Matches(calculator.Registers(), {0.0, 0.0, 0.0, kNoFlags}));
 }
 
 TEST_F(EntryKeys, EditTheTextOnly) {
@@ -26,7 +29,7 @@ TEST_F(EntryKeys, EditTheTextOnly) {
         {{"type:-", "<="}, ""},
         {{"type:1E5", "<="}, "1E"},
         {{"type:abc", "7"}, "abc7"},
-        {{"type:12", "C"}, "", "", ExpectedRegisters{0.0, 0.0, 0.0, "00000000"}},
+        {{"type:12", "C"}, "", "", ExpectedRegisters{0.0, 0.0, 0.0, kNoFlags}},
         {{"2", "+", "4", "C", "3", "="}, "5"},
         {{"+/-"}, "", "EConvertError"},
         {{"5", "+/-"}, "-5"},
@@ -66,7 +69,31 @@ TEST_F(EntryKeys, UnknownCaptionIsRejected) {
     Calculator calculator(display);
     EXPECT_THROW(calculator.Press("sqrt"), std::invalid_argument);
     EXPECT_THROW(calculator.Press(""), std::invalid_argument);
-    EXPECT_EQ(KeyTable().size(), 38u);
+}
+
+// The window's 38 captions, spelled here independently of the table.
+TEST(KeyTable, HoldsEachKeyOnceWithItsOwnOperation) {
+    const std::set<std::string_view> captions = {
+        "0",      "1",     "2",          "3",       "4",         "5",       "6",    "7",
+        "8",      "9",     ",",          "<=",      "C",         "+/-",     "+",    "-",
+        "*",      "/",     "sqrt(x)(y)", "x^n",     "log(x)(y)", "%",       "=",    "cos(x)",
+        "sin(x)", "tg(x)", "ctg(x)",     "x^2",     "x^3",       "sqrt(x)", "10^x", "ln",
+        "lg(x)",  "x!",    "Радианы",    "Градусы", "Pi",        "e",
+    };
+    ASSERT_EQ(captions.size(), 38u);
+    std::set<std::string_view> seen;
+    std::vector<const KeyOperation*> rows;
+    for (const KeyOperation& key : KeyTable()) {
+        EXPECT_TRUE(captions.contains(key.caption)) << "unknown caption " << key.caption;
+        EXPECT_TRUE(seen.insert(key.caption).second) << "caption twice: " << key.caption;
+        EXPECT_EQ(FindKey(key.caption), &key) << key.caption;
+        for (const KeyOperation* earlier : rows) {
+            EXPECT_NE(earlier->operation, key.operation)
+                << earlier->caption << " and " << key.caption << " run the same operation";
+        }
+        rows.push_back(&key);
+    }
+    EXPECT_EQ(seen, captions);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -7,26 +9,17 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "core/calculator.h"
 #include "core/faults.h"
 #include "core/key_table.h"
 #include "core/number_text.h"
+#include "fault_name.h"
 
 namespace calc::testing {
 
 // A key script: each entry is a key caption, or a run of digits and commas standing for
 // the keys that enter it, or "type:<text>" for text typed into the field.
 using KeyScript = std::vector<std::string>;
-
-inline std::string FaultName(const std::exception& e) {
-    if (dynamic_cast<const EConvertError*>(&e)) return "EConvertError";
-    if (dynamic_cast<const EInvalidOp*>(&e)) return "EInvalidOp";
-    if (dynamic_cast<const EZeroDivide*>(&e)) return "EZeroDivide";
-    if (dynamic_cast<const EOverflow*>(&e)) return "EOverflow";
-    return "unexpected";
-}
 
 // What a script leaves: the display, the faults raised in order ("" for none), and the
 // registers.
@@ -36,7 +29,8 @@ struct Outcome {
     CalculatorRegisters registers;
 };
 
-inline void PressLoggingFault(Calculator& calculator, std::string_view caption, std::string& faults) {
+inline void PressLoggingFault(Calculator& calculator, std::string_view caption,
+                              std::string& faults) {
     try {
         calculator.Press(caption);
     } catch (const std::exception& e) {
@@ -65,6 +59,7 @@ inline Outcome Play(const KeyScript& script) {
 
 // Expected registers: the three doubles compared bit for bit (so -0 is not +0), and the
 // eight flags in their order as a string of digits, e.g. "10000000" for an addition.
+inline constexpr const char* kNoFlags = "00000000";
 struct ExpectedRegisters {
     double first;
     double second;

@@ -2,48 +2,25 @@
 // texts. CALC87_DIFF_COUNT sets the number of cases per generator (default 100000) and
 // CALC87_DIFF_SEED varies the random sequence, for longer runs than CI's.
 
+#include <gtest/gtest.h>
+
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "core/faults.h"
 #include "core/number_text.h"
+#include "tests/differential/differential_run.h"
 #include "tests/differential/random_numbers.h"
 #include "tests/differential/reference_number.h"
 
 namespace calc::reference {
 namespace {
 
-long EnvironmentNumber(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
-}
-
 long CaseCount() { return EnvironmentNumber("CALC87_DIFF_COUNT", 100000); }
 
-std::mt19937_64 Generator(std::string_view name) {
-    const auto seed = static_cast<std::uint64_t>(EnvironmentNumber("CALC87_DIFF_SEED", 87));
-    return std::mt19937_64(seed ^ std::hash<std::string_view>{}(name));
-}
-
 char MarkFor(long index) { return index % 2 == 0 ? ',' : '.'; }
-
-// Counts mismatches and reports the first few in full.
-class Mismatches {
-public:
-    void Report(const std::string& details) {
-        if (++count_ <= 10) ADD_FAILURE() << details;
-    }
-    long Count() const { return count_; }
-
-private:
-    long count_ = 0;
-};
 
 struct ValueGenerator {
     const char* name;
@@ -71,12 +48,11 @@ TEST_P(FormatDifferential, MatchesExactDigitsRoundedHalfUp) {
     EXPECT_EQ(mismatches.Count(), 0) << "of " << count << " values";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FormatDifferential,
-    ::testing::Values(ValueGenerator{"RandomDoubles", RandomDouble},
-                      ValueGenerator{"RandomExtended", RandomExtended},
-                      ValueGenerator{"NearHalfUpTies", NearSixteenthDigitTie}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, FormatDifferential,
+                         ::testing::Values(ValueGenerator{"RandomDoubles", RandomDouble},
+                                           ValueGenerator{"RandomExtended", RandomExtended},
+                                           ValueGenerator{"NearHalfUpTies", NearSixteenthDigitTie}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TextGenerator {
     const char* name;
@@ -117,12 +93,11 @@ TEST_P(ParseDifferential, MatchesCorrectRoundingAndSyntax) {
     EXPECT_EQ(mismatches.Count(), 0) << "of " << count << " texts";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseDifferential,
-    ::testing::Values(TextGenerator{"RandomDecimals", RandomDecimalText},
-                      TextGenerator{"NearHalfway", NearHalfwayText},
-                      TextGenerator{"RandomCharacters", RandomCharacterText}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ParseDifferential,
+                         ::testing::Values(TextGenerator{"RandomDecimals", RandomDecimalText},
+                                           TextGenerator{"NearHalfway", NearHalfwayText},
+                                           TextGenerator{"RandomCharacters", RandomCharacterText}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The judge itself, on cases whose answers are known by hand.
 TEST(Reference, KnowsTheWorkedExamples) {
