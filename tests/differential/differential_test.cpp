@@ -123,12 +123,49 @@ TEST(Reference, KnowsTheWorkedExamples) {
         EXPECT_FALSE(FollowsFormatLayout(bad, ',')) << bad;
     }
 
-    EXPECT_EQ(ExpectedParse(" +1,5E-3 ", ','), 0.0015L);
-    EXPECT_EQ(ExpectedParse("1E0500", ','), 1e500L);
+    const struct {
+        const char* text;
+        long double value;
+    } numbers[] = {
+        {"5", 5},
+        {" 5 ", 5},
+        {"+5", 5},
+        {"5,", 5},
+        {"-5", -5},
+        {",5", 0.5},
+        {",", 0},
+        {",E5", 0},
+        {"00012,3400", 12.34L},
+        {"1E5", 1e5},
+        {"1e5", 1e5},
+        {"1E+5", 1e5},
+        {"1,E5", 1e5},
+        {"1,5E-3", 0.0015L},
+        {" +1,5E-3 ", 0.0015L},
+        {"5E", 5},
+        {"5E+", 5},
+        {"5e-", 5},
+        {"1E0500", 1e500L},
+        {"1E-0000000000499", 1e-499L},
+        {"1E1499", 1e1499L},
+        {"1E4932", 1e4932L},
+        {"1E-400", 1e-400L},
+        {"1E-4999", 0},
+    };
+    for (const auto& number : numbers) {
+        EXPECT_EQ(ExpectedParse(number.text, ','), number.value) << number.text;
+    }
     EXPECT_TRUE(std::signbit(*ExpectedParse("-,", ',')));
-    for (const char* bad : {"", "-", "1E5000", "1.5", "5\t", "1E4933", "2E4932"}) {
+    EXPECT_TRUE(std::signbit(*ExpectedParse("-0", ',')));
+    EXPECT_EQ(ExpectedParse("1.5", '.'), 1.5L);
+    for (const char* bad :
+         {"",       " ",      "+",      "-",       "--5",     "- 5",     "5.5",  "5,5,5",
+          "E5",     "1E2,5",  "1 E2",   "1E 2",    "1 000",   "12a",     "5\t",  "1E4933",
+          "2E4932", "1E4999", "1E5000", "1E-5000", "1E49999", "1E-5999", "1E++5"}) {
         EXPECT_FALSE(ExpectedParse(bad, ',')) << bad;
     }
+    EXPECT_FALSE(ExpectedParse(std::string("5\0", 2), ','));
+    EXPECT_FALSE(ExpectedParse("1,5", '.'));
     // Above the largest value by less than half a step: rounds to it, yet is no number.
     EXPECT_EQ(ExpectedParse(ExactFixed(LDBL_MAX), '.'), LDBL_MAX);
     EXPECT_FALSE(ExpectedParse(ExactFixed(LDBL_MAX) + ".0001", '.'));

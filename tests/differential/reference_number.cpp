@@ -1,12 +1,15 @@
 #include "tests/differential/reference_number.h"
 
+#include <locale.h>
+#include <regex.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
+#include <map>
 
 namespace calc::reference {
 
@@ -35,11 +38,6 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
     return i;
 }
 
-std::size_t SkipSpaces(std::string_view text, std::size_t i) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    return i;
-}
-
 // Significant digits without leading or trailing zeros, and N with value = 0.digits x 10^N.
 LeadingDigits Normalise(std::string_view integer, std::string_view fraction, long exponent10) {
     std::string all;
@@ -61,9 +59,7 @@ int CompareDecimal(const LeadingDigits& a, const LeadingDigits& b) {
 }
 
 const LeadingDigits& LargestFinite() {
-    static const LeadingDigits digits = [] {
-        return SignificantDigits(ExactFixed(LDBL_MAX));
-    }();
+    static const LeadingDigits digits = [] { return SignificantDigits(ExactFixed(LDBL_MAX)); }();
     return digits;
 }
 
@@ -134,7 +130,8 @@ std::string ExpectedFormat(long double value, char mark) {
     int n = leading.exponent;
     if (leading.digits[15] >= '5') {
         int i = 14;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+            digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0) {
             digits = "1";
             ++n;
@@ -194,8 +191,7 @@ bool FollowsFormatLayout(std::string_view text, char mark) {
             const std::size_t zeros = fraction.find_first_not_of('0');
             return !fraction.empty() && zeros <= 3 && fraction.size() - zeros <= 15;
         }
-        return integer[0] != '0' && integer.size() <= 15 &&
-               integer.size() + fraction.size() <= 15;
+        return integer[0] != '0' && integer.size() <= 15 && integer.size() + fraction.size() <= 15;
     }
 
     // Exponent form: one leading digit, then N - 1 with N > 15 or N < -3.
@@ -212,34 +208,56 @@ bool FollowsFormatLayout(std::string_view text, char mark) {
     return negative ? magnitude >= 5 : magnitude >= 15;
 }
 
-std::optional<long double> ExpectedParse(std::string_view text, char mark) {
-    std::size_t i = SkipSpaces(text, 0);
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t integer_start = i;
-    i = SkipDigits(text, i);
-    const std::string_view integer = text.substr(integer_start, i - integer_start);
-    std::string_view fraction;
-    bool has_mark = false;
-    if (i < text.size() && text[i] == mark) {
-        has_mark = true;
-        const std::size_t fraction_start = ++i;
-        i = SkipDigits(text, i);
-        fraction = text.substr(fraction_start, i - fraction_start);
-    }
-    if (integer.empty() && fraction.empty() && !has_mark) return std::nullopt;
+namespace {
 
-    long exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        const bool exponent_negative = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        while (i < text.size() && IsDigit(text[i]) && exponent < 500) {
-            exponent = exponent * 10 + (text[i++] - '0');
+// The number syntax as a POSIX extended regular expression, with `mark` for the separator:
+// blanks, a sign, digits with at most one separator and at least one digit or separator, an
+// exponent, blanks. The exponent takes digits until their running value reaches 500, and a
+// digit left over fails the text: after its leading zeros, at most three digits, or four
+// whose first three make less than 500. glibc's regex, not std::regex: libstdc++'s recurses
+// once per character and runs out of stack on the 16,000-digit halfway texts.
+const regex_t& NumberSyntax(char mark) {
+    static std::map<char, regex_t> compiled;
+    auto found = compiled.find(mark);
+    if (found == compiled.end()) {
+        // In brackets the mark stands for itself, unless it is one of these four.
+        if (std::strchr("]^-\\", mark) != nullptr) std::abort();
+        const std::string s = std::string("[") + mark + "]";
+        const std::string pattern = "^ *[+-]?([0-9]+(" + s + "[0-9]*)?|" + s +
+                                    "[0-9]*)([Ee][+-]?0*([0-9]{0,3}|[1-4][0-9]{3}))? *$";
+        found = compiled.emplace(mark, regex_t{}).first;
+        if (regcomp(&found->second, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+            std::abort();
         }
-        if (exponent_negative) exponent = -exponent;
     }
-    if (SkipSpaces(text, i) != text.size()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace
+
+std::optional<long double> ExpectedParse(std::string_view text, char mark) {
+    // REG_STARTEND reads the whole text, a NUL byte included, as one more character.
+    regmatch_t whole{0, static_cast<regoff_t>(text.size())};
+    if (regexec(&NumberSyntax(mark), text.data(), 1, &whole, REG_STARTEND) != 0) {
+        return std::nullopt;
+    }
+    // The text is a number: cut it at its delimiters. Submatches would cost five times the
+    // match on long texts.
+    std::string_view rest = text.substr(text.find_first_not_of(' '));
+    rest = rest.substr(0, rest.find(' '));
+    const bool negative = rest.front() == '-';
+    if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
+    const std::size_t exponent_at = rest.find_first_of("Ee");
+    const std::string_view digits = rest.substr(0, exponent_at);
+    const std::size_t mark_at = digits.find(mark);
+    const std::string_view integer = digits.substr(0, mark_at);
+    const std::string_view fraction =
+        mark_at == std::string_view::npos ? std::string_view() : digits.substr(mark_at + 1);
+    long exponent = 0;
+    if (exponent_at != std::string_view::npos) {
+        const std::string exponent_text(rest.substr(exponent_at + 1));
+        exponent = std::strtol(exponent_text.c_str(), nullptr, 10);  // "" and "-" give 0
+    }
 
     std::string c_text;
     c_text.reserve(integer.size() + fraction.size() + 16);
