@@ -130,10 +130,17 @@ TEST_F(FunctionKeys, ReplaceThePendingFirstOperand) {
 
 // Whatever a key does, failing or not, the floating-point environment is left as it was.
 TEST_F(FunctionKeys, LeaveTheFloatingPointEnvironmentAlone) {
+    // glibc's sinl and cosl reduce large arguments in SSE doubles, expl sets the x87 rounding
+    // for a moment and raises underflow for tiny results: both control words are checked.
     const KeyScript scripts[] = {
-        {"1", "/", "3", "="}, {"0", "ctg(x)"}, {"type:1E19", "tg(x)"}, {"171", "x!"},
-        {"400", "10^x"},      {"e"},           {"type:1E-400", "+"},   {"2", "x^n", "5000", "="},
-        {"type:zz", "ln"},    {"7", "+/-"},    {"1", "sin(x)"},        {"type:1E19", "x!"},
+        {"1", "/", "3", "="},   {"0", "ctg(x)"},
+        {"type:1E19", "tg(x)"}, {"171", "x!"},
+        {"400", "10^x"},        {"e"},
+        {"type:1E-400", "+"},   {"2", "x^n", "5000", "="},
+        {"type:zz", "ln"},      {"7", "+/-"},
+        {"1", "sin(x)"},        {"type:1E19", "x!"},
+        {"type:9E18", "tg(x)"}, {"type:1E18", "ctg(x)"},
+        {"400", "+/-", "10^x"}, {"2", "x^n", "5000", "+/-", "="},
     };
     std::fenv_t start;
     std::fegetenv(&start);
@@ -142,7 +149,10 @@ TEST_F(FunctionKeys, LeaveTheFloatingPointEnvironmentAlone) {
         SCOPED_TRACE(Describe(script));
         Play(script);
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-        EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+        std::fenv_t now;
+        std::fegetenv(&now);
+        EXPECT_EQ(now.__control_word, start.__control_word);
+        EXPECT_EQ(now.__mxcsr & ~FE_ALL_EXCEPT, start.__mxcsr & ~FE_ALL_EXCEPT);
     }
     std::fesetenv(&start);
 }

@@ -123,34 +123,15 @@ TEST(Reference, KnowsTheWorkedExamples) {
         EXPECT_FALSE(FollowsFormatLayout(bad, ',')) << bad;
     }
 
+    // The syntax edges; tests/core holds the full table of examples for the core.
     const struct {
         const char* text;
         long double value;
     } numbers[] = {
-        {"5", 5},
-        {" 5 ", 5},
-        {"+5", 5},
-        {"5,", 5},
-        {"-5", -5},
-        {",5", 0.5},
-        {",", 0},
-        {",E5", 0},
-        {"00012,3400", 12.34L},
-        {"1E5", 1e5},
-        {"1e5", 1e5},
-        {"1E+5", 1e5},
-        {"1,E5", 1e5},
-        {"1,5E-3", 0.0015L},
-        {" +1,5E-3 ", 0.0015L},
-        {"5E", 5},
-        {"5E+", 5},
-        {"5e-", 5},
-        {"1E0500", 1e500L},
-        {"1E-0000000000499", 1e-499L},
+        {" +1,5E-3 ", 0.0015L}, {",E5", 0},
+        {"1,E5", 1e5},          {"5e-", 5},
+        {"1E0500", 1e500L},     {"1E-0000000000499", 1e-499L},
         {"1E1499", 1e1499L},
-        {"1E4932", 1e4932L},
-        {"1E-400", 1e-400L},
-        {"1E-4999", 0},
     };
     for (const auto& number : numbers) {
         EXPECT_EQ(ExpectedParse(number.text, ','), number.value) << number.text;
