@@ -216,31 +216,41 @@ namespace {
 // digit left over fails the text: after its leading zeros, at most three digits, or four
 // whose first three make less than 500. glibc's regex, not std::regex: libstdc++'s recurses
 // once per character and runs out of stack on the 16,000-digit halfway texts.
-const regex_t& NumberSyntax(char mark) {
-    static std::map<char, regex_t> compiled;
-    auto found = compiled.find(mark);
-    if (found == compiled.end()) {
+class NumberSyntax {
+public:
+    explicit NumberSyntax(char mark) {
         // In brackets the mark stands for itself, unless it is one of these four.
         if (std::strchr("]^-\\", mark) != nullptr) std::abort();
         const std::string s = std::string("[") + mark + "]";
         const std::string pattern = "^ *[+-]?([0-9]+(" + s + "[0-9]*)?|" + s +
                                     "[0-9]*)([Ee][+-]?0*([0-9]{0,3}|[1-4][0-9]{3}))? *$";
-        found = compiled.emplace(mark, regex_t{}).first;
-        if (regcomp(&found->second, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
-            std::abort();
-        }
+        if (regcomp(&regex_, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) std::abort();
     }
-    return found->second;
-}
+    ~NumberSyntax() { regfree(&regex_); }
+    NumberSyntax(const NumberSyntax&) = delete;
+    NumberSyntax& operator=(const NumberSyntax&) = delete;
+
+    // REG_STARTEND reads the whole text, a NUL byte included, as one more character.
+    bool Matches(std::string_view text) const {
+        regmatch_t whole{0, static_cast<regoff_t>(text.size())};
+        return regexec(&regex_, text.data(), 1, &whole, REG_STARTEND) == 0;
+    }
+
+    static const NumberSyntax& For(char mark) {
+        static std::map<char, NumberSyntax> compiled;
+        auto found = compiled.find(mark);
+        if (found == compiled.end()) found = compiled.try_emplace(mark, mark).first;
+        return found->second;
+    }
+
+private:
+    regex_t regex_;
+};
 
 }  // namespace
 
 std::optional<long double> ExpectedParse(std::string_view text, char mark) {
-    // REG_STARTEND reads the whole text, a NUL byte included, as one more character.
-    regmatch_t whole{0, static_cast<regoff_t>(text.size())};
-    if (regexec(&NumberSyntax(mark), text.data(), 1, &whole, REG_STARTEND) != 0) {
-        return std::nullopt;
-    }
+    if (!NumberSyntax::For(mark).Matches(text)) return std::nullopt;
     // The text is a number: cut it at its delimiters. Submatches would cost five times the
     // match on long texts.
     std::string_view rest = text.substr(text.find_first_not_of(' '));
