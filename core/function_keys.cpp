@@ -8,8 +8,8 @@ namespace calc {
 
 namespace {
 
-constexpr double kPiDouble = 0x1.921fb54442d18p+1;          // 3.141592653589793
-constexpr Extended kPiExtended = 0xc.90fdaa22168c235p-2L;   // pi rounded to 64 bits
+constexpr double kPiDouble = 0x1.921fb54442d18p+1;         // 3.141592653589793
+constexpr Extended kPiExtended = 0xc.90fdaa22168c235p-2L;  // pi rounded to 64 bits
 constexpr Extended kDegreesPerHalfTurn = 180;
 constexpr Extended kTen = 10;
 
