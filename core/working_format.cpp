@@ -48,7 +48,7 @@ Extended Ln(Extended x) {
 
 // glibc's expl, not the processor's f2xm1 and fscale on x log2 e rounded to 64 bits, which
 // loses up to thousands of units in the last place for large x: expl splits x by ln 2 in
-// more than 64 bits and stays within 1 ulp.
+// more than 64 bits and stays within one step of the correctly rounded value.
 Extended Exp(Extended x) {
     const Extended result = std::exp(x);
     if (std::isinf(result)) throw EOverflow();
@@ -62,7 +62,8 @@ Extended Sqrt(Extended x) {
 
 // glibc's sinl and cosl reduce the argument with as many bits of pi as it needs
 // (Payne-Hanek), where the processor's fsin and fcos use a 66-bit pi and go wrong from about
-// 10^4 on, differently on each maker's processors. Both stay within 1 ulp.
+// 10^4 on, differently on each maker's processors. Both stay within one step of the
+// correctly rounded value.
 Extended Sin(Extended x) {
     if (std::fabs(x) >= kTrigonometricLimit) return 0;
     return std::sin(x);

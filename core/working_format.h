@@ -15,9 +15,10 @@ static_assert(std::numeric_limits<Extended>::digits == 64 &&
 
 // The primitive steps of every key. Faults are found by testing operands and results,
 // never by processor traps, so the fault masks stay as the process has them. Exp, Sin and
-// Cos are glibc's expl, sinl and cosl, within 1 ulp: they raise the inexact, underflow and
-// (Exp) overflow flags in the x87 and SSE status words, and expl sets rounding to nearest
-// for a moment and puts the control word back. A key's FloatingPointScope clears all that.
+// Cos are glibc's expl, sinl and cosl, each within one step of the correctly rounded value:
+// they raise the inexact, underflow and (Exp) overflow flags in the x87 and SSE status
+// words, and expl sets rounding to nearest for a moment and puts the control word back. A
+// key's FloatingPointScope clears all that.
 Extended CheckedDivide(Extended a, Extended b);  // EZeroDivide for b = 0, EInvalidOp for 0 / 0
 Extended Ln(Extended x);    // ln 2 * log2 x; EZeroDivide at 0, EInvalidOp below
 Extended Exp(Extended x);   // EOverflow above the working range; 0 or subnormal below it
