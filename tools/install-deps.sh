@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libmpfr-dev
-    qt6-base-dev fonts-liberation
+    qt6-base-dev qt6-base-private-dev fonts-liberation
     xvfb xauth x11-utils xdotool libx11-dev xclip openbox locales
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file lintian man-db groff-base python3-debian

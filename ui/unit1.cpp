@@ -4,18 +4,19 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QWindow>
 #include <limits>
 #include <stdexcept>
 
 #include "core/key_table.h"
 #include "ui/app_message_box.h"
+#include "ui/entry_field.h"
 
 namespace calc87 {
 
@@ -150,7 +151,7 @@ void TForm1::CreatePanel(double scale) {
     // On the panel, not the window, so that the menu and status bar keep the system's fonts.
     panel->setFont(DesignFont(qRound(kWindowFontPx * scale)));
 
-    edit1_ = new QLineEdit(panel);
+    edit1_ = new EntryField(panel);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(scaled(kEdit1));
     edit1_->setFont(DesignFont(qRound(kEditFontPx * scale)));
@@ -203,9 +204,29 @@ void TForm1::CreateMenu() {
     connect(n3, &QAction::triggered, this, &TForm1::N3Click);
 }
 
-std::string TForm1::Read() const { return edit1_->text().toUtf8().toStdString(); }
+namespace {
 
-void TForm1::Set(const std::string& text) { edit1_->setText(QString::fromStdString(text)); }
+// At least the UTF-8 size of `text`: exact but for surrogates, which get room for a replacement.
+qsizetype Utf8Room(QStringView text) {
+    qsizetype room = text.size();
+    for (const QChar c : text) room += (c.unicode() >= 0x80) + (c.unicode() >= 0x800);
+    return room;
+}
+
+}  // namespace
+
+// Straight into the string the core gets, sized first: a text of megabytes is converted once
+// and not copied.
+std::string TForm1::Read() const {
+    const QString text = edit1_->text();
+    std::string utf8(Utf8Room(text), '\0');
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const char* end = encoder.appendToBuffer(utf8.data(), text);
+    utf8.resize(end - utf8.data());
+    return utf8;
+}
+
+void TForm1::Set(const std::string& text) { edit1_->SetWholeText(QString::fromStdString(text)); }
 
 void TForm1::Clear() { edit1_->clear(); }
 

@@ -7,9 +7,9 @@
 #include "core/calculator.h"
 #include "core/display.h"
 
-class QLineEdit;
-
 namespace calc87 {
+
+class EntryField;
 
 // The main window Form1: the entry field Edit1 is the calculator's display, and each of
 // the 38 keys runs exactly one operation of the core. The window holds no calculator logic.
@@ -44,7 +44,7 @@ private:
     void FitOuterSize();
 
     calc::Calculator calculator_;
-    QLineEdit* edit1_ = nullptr;
+    EntryField* edit1_ = nullptr;
     QHash<const QObject*, void (calc::Calculator::*)()> operations_;
     QSize outer_size_;
     bool outer_size_fitted_ = false;

@@ -1,0 +1,183 @@
+#include "ui/entry_field.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <algorithm>
+
+// QLineEdit keeps its scroll offsets and its text layout private, and its own paint measures
+// the whole text on every frame (the caret's blink included). Painting a long text in view
+// only needs those offsets, so this file reads Qt's private line-edit state: the headers
+// come with qt6-base-private-dev and match the Qt the program is built against.
+#include <QtWidgets/private/qlineedit_p.h>
+#include <QtWidgets/private/qwidgetlinecontrol_p.h>
+
+namespace calc87 {
+
+namespace {
+
+// QLineEdit's own margins around the text line (not exported by Qt).
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+QLineEditPrivate* Private(QLineEdit* edit) {
+    return static_cast<QLineEditPrivate*>(QObjectPrivate::get(edit));
+}
+
+// Hebrew is the first right-to-left block; below it every character runs left to right.
+// Surrogates count too, which only costs the in-view painting.
+bool MayHoldRightToLeft(QStringView text) {
+    constexpr char16_t kFirstRightToLeft = 0x0590;
+    constexpr qsizetype kChunk = 4096;
+    const char16_t* chars = text.utf16();
+    for (qsizetype start = 0; start < text.size(); start += kChunk) {
+        const qsizetype end = std::min(text.size(), start + kChunk);
+        char16_t top = 0;
+        for (qsizetype i = start; i < end; ++i) top = std::max(top, chars[i]);
+        if (top >= kFirstRightToLeft) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &EntryField::NoteText);
+}
+
+void EntryField::SetWholeText(const QString& text) {
+    FitShaping(text.size());
+    setText(text);
+}
+
+void EntryField::NoteText(const QString& text) {
+    FitShaping(text.size());
+    may_be_bidi_ = text.size() >= kLongText && MayHoldRightToLeft(text);
+}
+
+void EntryField::FitShaping(qsizetype length) {
+    const bool plain = length >= kLongText;
+    QFont current = font();
+    const bool is_plain = current.styleStrategy() & QFont::PreferNoShaping;
+    if (plain == is_plain) return;
+    const int others = current.styleStrategy() & ~QFont::PreferNoShaping;
+    current.setStyleStrategy(
+        QFont::StyleStrategy(plain ? others | QFont::PreferNoShaping : others));
+    setFont(current);
+}
+
+void EntryField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // A font set from outside comes without the long-text layout.
+    if (event->type() == QEvent::FontChange) FitShaping(text().size());
+}
+
+void EntryField::paintEvent(QPaintEvent* event) {
+    if (PaintsItself())
+        PaintLongText();
+    else
+        QLineEdit::paintEvent(event);
+}
+
+// Only the plain case is painted here; style sheets and side widgets shift the text in ways
+// only QLineEdit knows.
+bool EntryField::PaintsItself() const {
+    return text().size() >= kLongText && styleSheet().isEmpty() && qApp->styleSheet().isEmpty() &&
+           actions().isEmpty() && !isClearButtonEnabled();
+}
+
+// QLineEdit's paint, with the text line's height taken from the font rather than from
+// measuring the whole text, and the text drawn as far as it is in view.
+void EntryField::PaintLongText() {
+    QLineEditPrivate* d = Private(this);
+    QWidgetLineControl* control = d->control;
+    QPainter painter(this);
+    const QPalette pal = palette();
+
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect r = style()
+                        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                        .marginsRemoved(textMargins());
+    painter.setClipRect(r);
+
+    const QFontMetrics fm = fontMetrics();
+    switch (alignment() & Qt::AlignVertical_Mask) {
+        case Qt::AlignBottom:
+            d->vscroll = r.y() + r.height() - fm.height() - kVerticalMargin;
+            break;
+        case Qt::AlignTop:
+            d->vscroll = r.y() + kVerticalMargin;
+            break;
+        default:
+            d->vscroll = r.y() + (r.height() - fm.height() + 1) / 2;
+            break;
+    }
+    const QRect line_rect(r.x() + kHorizontalMargin, d->vscroll, r.width() - 2 * kHorizontalMargin,
+                          fm.height());
+
+    const int cursor_x = qRound(control->cursorToX());
+    const int width_used = qRound(control->naturalTextWidth()) + 1;
+    if (width_used <= line_rect.width()) {
+        const Qt::Alignment va =
+            QStyle::visualAlignment(control->layoutDirection(), QFlag(alignment()));
+        switch (va & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
+            case Qt::AlignRight:
+                d->hscroll = width_used - line_rect.width() + 1;
+                break;
+            case Qt::AlignHCenter:
+                d->hscroll = (width_used - line_rect.width()) / 2;
+                break;
+            default:
+                d->hscroll = 0;
+                break;
+        }
+    } else if (cursor_x - d->hscroll >= line_rect.width()) {
+        d->hscroll = cursor_x - line_rect.width() + 1;
+    } else if (cursor_x - d->hscroll < 0 && d->hscroll < width_used) {
+        d->hscroll = cursor_x;
+    } else if (width_used - d->hscroll < line_rect.width()) {
+        d->hscroll = width_used - line_rect.width() + 1;
+    } else {
+        d->hscroll = qMax(0, d->hscroll);
+    }
+    const QPoint top_left =
+        line_rect.topLeft() - QPoint(d->hscroll, control->ascent() - fm.ascent());
+
+    painter.setPen(pal.text().color());
+    int flags = QWidgetLineControl::DrawText;
+    const bool editable = d->cursorVisible && !control->isReadOnly();
+    if (control->hasSelectedText() || (editable && !control->inputMask().isEmpty())) {
+        flags |= QWidgetLineControl::DrawSelections;
+        if (control->palette() != pal ||
+            control->palette().currentColorGroup() != pal.currentColorGroup())
+            control->setPalette(pal);
+    }
+    if (editable && control->inputMask().isEmpty()) flags |= QWidgetLineControl::DrawCursor;
+    control->setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
+
+    const QTextLayout* layout = control->textLayout();
+    const bool in_view_only = !(flags & QWidgetLineControl::DrawSelections) && !may_be_bidi_ &&
+                              layout->preeditAreaText().isEmpty() && layout->formats().isEmpty();
+    if (!in_view_only) {
+        control->draw(&painter, top_left, r, flags);
+        return;
+    }
+    // A glyph may reach a whole glyph width past its cell.
+    const QTextLine line = layout->lineAt(0);
+    const qreal left = r.left() - top_left.x() - fm.maxWidth();
+    const qreal right = r.right() - top_left.x() + fm.maxWidth();
+    const int from = line.xToCursor(left);
+    const int to = line.xToCursor(right);
+    for (const QGlyphRun& run : line.glyphRuns(from, to - from))
+        painter.drawGlyphRun(top_left, run);
+    if (flags & QWidgetLineControl::DrawCursor)
+        control->draw(&painter, top_left, r, QWidgetLineControl::DrawCursor);
+}
+
+}  // namespace calc87

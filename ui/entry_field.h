@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace calc87 {
+
+// The entry field. It is a QLineEdit, so caret, selection, clipboard, undo, its context menu,
+// input methods and the accessibility interfaces stay Qt's own. It only bounds what a huge text
+// costs: from kLongText characters on, the text is laid out without OpenType shaping (kerning
+// goes; scripts that need shaping keep it), and painting skips the whole-text measuring of
+// QLineEdit and draws only the glyphs in view. Shorter texts are laid out and painted by
+// QLineEdit unchanged.
+class EntryField final : public QLineEdit {
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype kLongText = 10000;
+
+    explicit EntryField(QWidget* parent = nullptr);
+
+    // setText(), with the layout chosen for the new length first, so the text is laid out once.
+    void SetWholeText(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void FitShaping(qsizetype length);
+    bool PaintsItself() const;
+    void PaintLongText();
+    void NoteText(const QString& text);
+
+    // Whether the text may hold right-to-left characters, where a stretch of the text is not
+    // a stretch of the screen.
+    bool may_be_bidi_ = false;
+};
+
+}  // namespace calc87
