@@ -46,21 +46,24 @@ bool MayHoldRightToLeft(QStringView text) {
 }  // namespace
 
 EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &EntryField::NoteText);
+    connect(this, &QLineEdit::textChanged, this, &EntryField::FitLayout);
 }
 
 void EntryField::SetWholeText(const QString& text) {
-    FitShaping(text.size());
+    // Each switch lays the current text out again: before setText() that is the old text,
+    // cheap when it is short; a text that becomes short switches after, in FitLayout().
+    if (text.size() >= kLongText && this->text().size() < kLongText) FitLayout(text);
     setText(text);
 }
 
-void EntryField::NoteText(const QString& text) {
-    FitShaping(text.size());
-    may_be_bidi_ = text.size() >= kLongText && MayHoldRightToLeft(text);
+void EntryField::FitLayout(const QString& text) {
+    const bool long_text = text.size() >= kLongText;
+    may_be_bidi_ = long_text && MayHoldRightToLeft(text);
+    FitDirection(long_text && !may_be_bidi_);
+    FitShaping(long_text);
 }
 
-void EntryField::FitShaping(qsizetype length) {
-    const bool plain = length >= kLongText;
+void EntryField::FitShaping(bool plain) {
     QFont current = font();
     const bool is_plain = current.styleStrategy() & QFont::PreferNoShaping;
     if (plain == is_plain) return;
@@ -70,10 +73,18 @@ void EntryField::FitShaping(qsizetype length) {
     setFont(current);
 }
 
+// A text with no right-to-left character runs left to right, which is what Qt would find.
+void EntryField::FitDirection(bool left_to_right) {
+    if (left_to_right == direction_stated_) return;
+    direction_stated_ = left_to_right;
+    Private(this)->control->setLayoutDirection(left_to_right ? Qt::LeftToRight
+                                                             : Qt::LayoutDirectionAuto);
+}
+
 void EntryField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     // A font set from outside comes without the long-text layout.
-    if (event->type() == QEvent::FontChange) FitShaping(text().size());
+    if (event->type() == QEvent::FontChange) FitShaping(text().size() >= kLongText);
 }
 
 void EntryField::paintEvent(QPaintEvent* event) {

@@ -9,7 +9,8 @@ namespace calc87 {
 // costs: from kLongText characters on, the text is laid out without OpenType shaping (kerning
 // goes; scripts that need shaping keep it), and painting skips the whole-text measuring of
 // QLineEdit and draws only the glyphs in view. Shorter texts are laid out and painted by
-// QLineEdit unchanged.
+// QLineEdit unchanged. A long text without right-to-left characters also gets its direction
+// stated, which Qt would otherwise look for through the whole text on every caret position.
 class EntryField final : public QLineEdit {
     Q_OBJECT
 
@@ -26,14 +27,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void FitShaping(qsizetype length);
+    void FitLayout(const QString& text);
+    void FitShaping(bool plain);
+    void FitDirection(bool left_to_right);
     bool PaintsItself() const;
     void PaintLongText();
-    void NoteText(const QString& text);
 
     // Whether the text may hold right-to-left characters, where a stretch of the text is not
     // a stretch of the screen.
     bool may_be_bidi_ = false;
+    bool direction_stated_ = false;
 };
 
 }  // namespace calc87
