@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
         {"lifecycle", calc87::testing::MakeLifecycleTest},
         {"accessibility", calc87::testing::MakeAccessibilityTest},
         {"exit", calc87::testing::MakeExitTest},
+        {"field", calc87::testing::MakeEntryFieldTest},
     };
     if (argc < 2) {
         qCritical("usage: %s SUITE [QTest options]", argv[0]);
