@@ -59,8 +59,9 @@ void EntryField::SetWholeText(const QString& text) {
 void EntryField::FitLayout(const QString& text) {
     const bool long_text = text.size() >= kLongText;
     may_be_bidi_ = long_text && MayHoldRightToLeft(text);
-    FitDirection(long_text && !may_be_bidi_);
+    // Unshaped first: each switch lays the text out again, and the plain layout is the cheap one.
     FitShaping(long_text);
+    FitDirection(long_text && !may_be_bidi_);
 }
 
 void EntryField::FitShaping(bool plain) {

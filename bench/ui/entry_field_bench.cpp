@@ -1,6 +1,7 @@
 // The entry field with huge texts: from a key's click or a keystroke until the field has been
-// repainted, on 1 MB and 10 MB of digits, and a 200 KB paste followed by "=" until the fault
-// box has been painted. Run with -median N for the median of N runs of each row.
+// repainted, on 1 MB and 10 MB of digits; a 200 KB paste until the field shows it, and followed
+// by "=" until the fault box has been painted. Run with -median N for the median of N runs of each
+// row.
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,6 +109,20 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         QVERIFY2(paints_.paints > paints_before, "the field was not repainted");
+    }
+
+    // 200 KB pasted through the clipboard into the empty field, until the field shows it.
+    void paste() {
+        const QString text = Digits(200 * 1000);
+        QApplication::clipboard()->setText(text);
+        edit_->setFocus(Qt::MouseFocusReason);
+        QBENCHMARK {
+            edit_->clear();
+            QCoreApplication::processEvents();
+            edit_->paste();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(edit_->text(), text);
     }
 
     // The paste through the clipboard, "=" and the fault box that follows, up to its first
