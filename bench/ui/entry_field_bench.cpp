@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/number_text.h"
 #include "test_support.h"
 #include "ui/application.h"
 #include "ui/unit1.h"
@@ -43,18 +42,10 @@ enum class Step { kClick, kType, kLeft, kShiftLeft, kIdleFrame };
 
 }  // namespace
 
-class EntryFieldBench : public QObject {
+class EntryFieldBench : public calc87::testing::SharedFormFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        calc::SetDecimalMark(',');
-        form_ = calc87::testing::ShowForm();
-        edit_ = calc87::testing::Edit1(*form_);
-        QVERIFY(edit_ != nullptr);
-        edit_->installEventFilter(&paints_);
-    }
-
     void key_data() {
         QTest::addColumn<int>("megabytes");
         QTest::addColumn<int>("step");
@@ -85,6 +76,7 @@ private Q_SLOTS:
             edit_->setFocus(Qt::MouseFocusReason);
             edit_->end(false);
         }
+        edit_->installEventFilter(&paints_);
         QCoreApplication::processEvents();
         const int paints_before = paints_.paints;
         QBENCHMARK {
@@ -167,8 +159,6 @@ private:
         return painted;
     }
 
-    std::unique_ptr<calc87::TForm1> form_;
-    QLineEdit* edit_ = nullptr;
     PaintCounter paints_;
 };
 

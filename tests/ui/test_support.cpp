@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/number_text.h"
+
 namespace calc87::testing {
 
 std::unique_ptr<TForm1> ShowForm() {
@@ -16,6 +18,13 @@ std::unique_ptr<TForm1> ShowForm() {
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get())) qWarning("the main window did not activate");
     return form;
+}
+
+void SharedFormFixture::initTestCase() {
+    calc::SetDecimalMark(',');
+    form_ = ShowForm();
+    edit_ = Edit1(*form_);
+    QVERIFY(edit_ != nullptr);
 }
 
 QLineEdit* Edit1(const TForm1& form) { return form.findChild<QLineEdit*>(QStringLiteral("Edit1")); }

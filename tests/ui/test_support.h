@@ -29,6 +29,19 @@ private Q_SLOTS:
     void cleanup() { form_.reset(); }
 };
 
+// A test class whose test functions share one main window and its field, with the decimal
+// comma: for benchmarks, where a window per function would be timed too.
+class SharedFormFixture : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TForm1> form_;
+    QLineEdit* edit_ = nullptr;
+
+private Q_SLOTS:
+    void initTestCase();
+};
+
 QLineEdit* Edit1(const TForm1& form);
 // The key with this caption (UTF-8).
 QPushButton* Key(const TForm1& form, const char* caption);
