@@ -47,7 +47,7 @@ void Show(QLineEdit& edit, const QFont& font, const QString& text) {
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
 }
 
-enum class Caret { kEnd, kMiddle, kStart, kSelection };
+enum class Caret { kEnd, kMiddle, kStart, kSelection, kSelectionPastView, kAllSelected };
 
 void Place(QLineEdit& edit, Caret caret) {
     switch (caret) {
@@ -62,6 +62,12 @@ void Place(QLineEdit& edit, Caret caret) {
             break;
         case Caret::kSelection:
             edit.setSelection(int(edit.text().size() - 12), 7);
+            break;
+        case Caret::kSelectionPastView:
+            edit.setSelection(int(edit.text().size() / 2), -200);
+            break;
+        case Caret::kAllSelected:
+            edit.selectAll();
             break;
     }
 }
@@ -103,6 +109,10 @@ private Q_SLOTS:
         QTest::newRow("mixed, caret in the middle") << mixed << Caret::kMiddle << true;
         QTest::newRow("mixed, caret at the start") << mixed << Caret::kStart << true;
         QTest::newRow("mixed, selection") << mixed << Caret::kSelection << true;
+        QTest::newRow("mixed, selection past the view")
+            << mixed << Caret::kSelectionPastView << true;
+        QTest::newRow("mixed, all selected, no focus") << mixed << Caret::kAllSelected << false;
+        QTest::newRow("digits, selection") << digits << Caret::kSelection << true;
         QTest::newRow("right-to-left inside, middle") << hebrew << Caret::kMiddle << true;
         QTest::newRow("right-to-left inside, end") << hebrew << Caret::kEnd << false;
     }
