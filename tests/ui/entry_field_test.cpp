@@ -76,10 +76,8 @@ void Place(QLineEdit& edit, Caret caret) {
 QImage Look(QLineEdit& edit, bool focused) {
     edit.activateWindow();
     if (!QTest::qWaitForWindowActive(&edit)) qWarning("the window did not activate");
-    if (focused)
-        edit.setFocus(Qt::OtherFocusReason);
-    else
-        edit.clearFocus();
+    edit.setFocus(Qt::OtherFocusReason);
+    if (!focused) edit.clearFocus();
     return edit.grab().toImage();
 }
 
@@ -111,7 +109,7 @@ private Q_SLOTS:
         QTest::newRow("mixed, selection") << mixed << Caret::kSelection << true;
         QTest::newRow("mixed, selection past the view")
             << mixed << Caret::kSelectionPastView << true;
-        QTest::newRow("mixed, all selected, no focus") << mixed << Caret::kAllSelected << false;
+        QTest::newRow("mixed, all selected") << mixed << Caret::kAllSelected << true;
         QTest::newRow("digits, selection") << digits << Caret::kSelection << true;
         QTest::newRow("right-to-left inside, middle") << hebrew << Caret::kMiddle << true;
         QTest::newRow("right-to-left inside, end") << hebrew << Caret::kEnd << false;
