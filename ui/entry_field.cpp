@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 
 // QLineEdit keeps its scroll offsets and its text layout private, and its own paint measures
 // the whole text on every frame (the caret's blink included). Painting a long text in view
@@ -174,20 +176,57 @@ void EntryField::PaintLongText() {
     control->setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
 
     const QTextLayout* layout = control->textLayout();
-    const bool in_view_only = !(flags & QWidgetLineControl::DrawSelections) && !may_be_bidi_ &&
-                              layout->preeditAreaText().isEmpty() && layout->formats().isEmpty();
+    // A selection is drawn here too; an input mask's marker is not.
+    const bool in_view_only =
+        (!(flags & QWidgetLineControl::DrawSelections) || control->hasSelectedText()) &&
+        !may_be_bidi_ && layout->preeditAreaText().isEmpty() && layout->formats().isEmpty();
     if (!in_view_only) {
         control->draw(&painter, top_left, r, flags);
         return;
     }
     // A glyph may reach a whole glyph width past its cell.
     const QTextLine line = layout->lineAt(0);
-    const qreal left = r.left() - top_left.x() - fm.maxWidth();
-    const qreal right = r.right() - top_left.x() + fm.maxWidth();
-    const int from = line.xToCursor(left);
-    const int to = line.xToCursor(right);
-    for (const QGlyphRun& run : line.glyphRuns(from, to - from))
-        painter.drawGlyphRun(top_left, run);
+    const int from = line.xToCursor(r.left() - top_left.x() - fm.maxWidth());
+    const int to = line.xToCursor(r.right() - top_left.x() + fm.maxWidth());
+    const QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
+    const auto draw_runs = [&] {
+        for (const QGlyphRun& run : runs) painter.drawGlyphRun(top_left, run);
+    };
+    if (flags & QWidgetLineControl::DrawSelections) {
+        // As QTextLayout draws a selection: its background, the text over it in the highlighted
+        // colour clipped to it, then the text around it.
+        const qreal start = line.cursorToX(control->selectionStart());
+        const qreal end = line.cursorToX(control->selectionEnd());
+        QPainterPath selected;
+        selected.setFillRule(Qt::WindingFill);
+        // Qt rounds the selection out to whole pixels.
+        const QRectF span(top_left.x() + start, top_left.y() + line.y(), end - start,
+                          line.height());
+        selected.addRect(QRectF(r) & QRectF(span.toAlignedRect()));
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(control->palette().brush(QPalette::Highlight));
+        painter.drawPath(selected);
+        painter.restore();
+
+        painter.save();
+        painter.setClipPath(selected, Qt::IntersectClip);
+        painter.setPen(control->palette().brush(QPalette::HighlightedText).color());
+        draw_runs();
+        painter.restore();
+
+        constexpr qreal kFar = INT_MAX / 256;
+        QRectF around = layout->boundingRect().translated(top_left);
+        around.setRight(kFar);
+        QPainterPath unselected;
+        unselected.addRect(around & QRectF(r));
+        painter.save();
+        painter.setClipPath(unselected - selected, Qt::IntersectClip);
+        draw_runs();
+        painter.restore();
+    } else {
+        draw_runs();
+    }
     if (flags & QWidgetLineControl::DrawCursor)
         control->draw(&painter, top_left, r, QWidgetLineControl::DrawCursor);
 }
