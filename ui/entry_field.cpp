@@ -31,7 +31,7 @@ QLineEditPrivate* Private(QLineEdit* edit) {
 }
 
 // Hebrew is the first right-to-left block; below it every character runs left to right.
-// Surrogates count too, which only costs the in-view painting.
+// Surrogates count too, which only costs the faster paths.
 bool MayHoldRightToLeft(QStringView text) {
     constexpr char16_t kFirstRightToLeft = 0x0590;
     constexpr qsizetype kChunk = 4096;

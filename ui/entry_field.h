@@ -7,10 +7,10 @@ namespace calc87 {
 // The entry field. It is a QLineEdit, so caret, selection, clipboard, undo, its context menu,
 // input methods and the accessibility interfaces stay Qt's own. It only bounds what a huge text
 // costs: from kLongText characters on, the text is laid out without OpenType shaping (kerning
-// goes; scripts that need shaping keep it), and painting skips the whole-text measuring of
-// QLineEdit and draws only the glyphs in view. Shorter texts are laid out and painted by
-// QLineEdit unchanged. A long text without right-to-left characters also gets its direction
-// stated, which Qt would otherwise look for through the whole text on every caret position.
+// goes; scripts that need shaping keep it), a text without right-to-left characters gets its
+// direction stated (Qt would look for it through the whole text at every caret position), and
+// painting skips QLineEdit's measuring of the whole text and draws only the glyphs in view,
+// selection included. Shorter texts are laid out and painted by QLineEdit unchanged.
 class EntryField final : public QLineEdit {
     Q_OBJECT
 

@@ -201,12 +201,22 @@ private Q_SLOTS:
         QCOMPARE(edit->cursorPosition(), int(word.size()));
     }
 
-    void primarySelectionFollowsTheSelection() {
+    // X11 only: a selection made by the user becomes the primary selection, and the middle
+    // button pastes the primary selection where it is clicked.
+    void primarySelectionFollowsTheSelectionAndPastes() {
         if (!QApplication::clipboard()->supportsSelection())
             QSKIP("this platform has no primary selection");
         QLineEdit* edit = LongEdit1();
-        edit->setSelection(5, 20);
-        QCOMPARE(QApplication::clipboard()->text(QClipboard::Selection), edit->text().mid(5, 20));
+        const QString text = edit->text();
+        for (int i = 0; i < 20; ++i) QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(edit->selectedText(), text.right(20));
+        QTRY_COMPARE(QApplication::clipboard()->text(QClipboard::Selection), text.right(20));
+
+        QApplication::clipboard()->setText(QStringLiteral("42"), QClipboard::Selection);
+        const QPoint point(60, edit->height() / 2);
+        const int at = edit->cursorPositionAt(point);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, point);
+        QCOMPARE(edit->text(), text.left(at) + "42" + text.mid(at));
     }
 
     void undoAndRedo() {
