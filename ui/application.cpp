@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <clocale>
 
@@ -28,7 +30,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     ReadDecimalMark();
     title_ = ApplicationTitle(StartedAs());
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Decoded here: given a file name without a suffix, as the resource's is, QIcon loads the
+    // MIME database to find which icon engine reads it.
+    setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/MAINICON"), "PNG"))));
 }
 
 int Application::Run(const std::function<std::unique_ptr<QWidget>()>& create_main_form) {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QStringEncoder>
 #include <QWindow>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -107,10 +109,21 @@ constexpr int kWindowFontPx = 19;
 constexpr int kSmallFontPx = 13;
 constexpr int kEditFontPx = 24;
 
-QFont DesignFont(int pixel_size) {
+// Arial Narrow where it is installed, else its metric twin, the face fontconfig's alias gives
+// for it. Named as the one installed family, it is matched at once: a family that Qt must look
+// up through fontconfig costs a sort of every installed font per size and script.
+QFont DesignFont() {
+    const QStringList faces{QStringLiteral("Arial Narrow"),
+                            QStringLiteral("Liberation Sans Narrow")};
+    const auto installed = std::find_if(faces.begin(), faces.end(), [](const QString& face) {
+        return !QFontDatabase::styles(face).isEmpty();
+    });
     QFont font;
-    // fontconfig maps Arial Narrow to its metric twin Liberation Sans Narrow.
-    font.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")});
+    font.setFamilies(installed == faces.end() ? faces : QStringList{*installed});
+    return font;
+}
+
+QFont Resized(QFont font, int pixel_size) {
     font.setPixelSize(pixel_size);
     return font;
 }
@@ -149,18 +162,19 @@ void TForm1::CreatePanel(double scale) {
     panel->setBackgroundRole(QPalette::Button);
     panel->setAutoFillBackground(true);
     // On the panel, not the window, so that the menu and status bar keep the system's fonts.
-    panel->setFont(DesignFont(qRound(kWindowFontPx * scale)));
+    const QFont design_font = DesignFont();
+    panel->setFont(Resized(design_font, qRound(kWindowFontPx * scale)));
 
     edit1_ = new EntryField(panel);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setGeometry(scaled(kEdit1));
-    edit1_->setFont(DesignFont(qRound(kEditFontPx * scale)));
+    edit1_->setFont(Resized(design_font, qRound(kEditFontPx * scale)));
     edit1_->setMaxLength(std::numeric_limits<int>::max());
     edit1_->setAccessibleName(QStringLiteral("дисплей"));
     edit1_->setAccessibleDescription(
         QStringLiteral("число для вычислений; клавиши читают и пишут его текст"));
 
-    const QFont small_font = DesignFont(qRound(kSmallFontPx * scale));
+    const QFont small_font = Resized(design_font, qRound(kSmallFontPx * scale));
     for (const KeyRow& row : kKeys) {
         const calc::KeyOperation* key = calc::FindKey(row.caption);
         if (key == nullptr)

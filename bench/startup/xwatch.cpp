@@ -26,6 +26,18 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+int damage_opcode = 0;
+
+// Qt also creates input-only windows, and some windows are gone before the Damage object is
+// made: XDamageCreate fails on those, and they are never drawn into, so that is no fault.
+int IgnoreUnwatchableWindows(Display* display, XErrorEvent* error) {
+    if (error->request_code == damage_opcode) return 0;
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+    std::exit(2);
+}
+
 long PeakRssKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -48,6 +60,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "no X display with the Damage extension\n");
         return 2;
     }
+    int first_event = 0, first_error = 0;
+    XQueryExtension(display, "DAMAGE", &damage_opcode, &first_event, &first_error);
+    XSetErrorHandler(IgnoreUnwatchableWindows);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
