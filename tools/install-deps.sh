@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file lintian man-db groff-base python3-debian
     imagemagick librsvg2-bin
-    libxdamage-dev
+    libxdamage-dev valgrind
 )
 
 missing=()

@@ -28,6 +28,21 @@ floor="$build/bench/calc87_floor"
 watch "$calc87" >/dev/null  # warm the font and shader caches
 watch "$floor" >/dev/null
 
+# run.sh --instructions: each program's instructions up to its first frame (callgrind's
+# profile is dumped once that frame has been flushed), a figure that other load leaves alone.
+if [ "$pairs" = --instructions ]; then
+    profile=$(mktemp -d)
+    for program in "$calc87" "$floor"; do
+        "$build/bench/calc87_xwatch" 500 valgrind --tool=callgrind --callgrind-out-file="$profile/out" \
+            '--dump-after=QWidgetRepaintManager::flush(QWidget*' "$program" >/dev/null 2>&1
+        echo "$(basename "$program") $(awk '/^summary:/ { print $2 }' "$profile/out.1")"
+        rm -f "$profile"/out*
+    done | awk '{ n[NR] = $2; printf "%-14s %12d instructions to the first frame\n", $1, $2 }
+                END { printf "ratio          %12.3f\n", n[1] / n[2] }'
+    rm -rf "$profile"
+    exit 0
+fi
+
 results=$(mktemp)
 for i in $(seq "$pairs"); do
     echo "calc87 $(watch "$calc87")" >>"$results"
@@ -44,13 +59,16 @@ awk '
             if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
         return count % 2 ? values[(count + 1) / 2] : (values[count / 2] + values[count / 2 + 1]) / 2
     }
-    $1 == "calc87" { n++; am[n] = field($0, "map_ms"); ap[n] = field($0, "paint_ms"); ar[n] = field($0, "hwm_kb") }
+    $1 == "calc87" { n++; am[n] = field($0, "map_ms"); ap[n] = field($0, "paint_ms"); ar[n] = field($0, "hwm_kb")
+                     ac[n] = field($0, "cpu_ms") }
     $1 == "floor"  { bm[n] = field($0, "map_ms"); bp[n] = field($0, "paint_ms"); br[n] = field($0, "hwm_kb")
-                     rm[n] = am[n] / bm[n]; rp[n] = ap[n] / bp[n]; dr[n] = ar[n] - br[n] }
+                     bc[n] = field($0, "cpu_ms")
+                     rm[n] = am[n] / bm[n]; rp[n] = ap[n] / bp[n]; dr[n] = ar[n] - br[n]; rc[n] = ac[n] / bc[n] }
     END {
         printf "%d pairs                 calc87      floor   ratio (median of pairs)\n", n
         printf "exec -> mapped (ms)   %8.1f   %8.1f   %.3f\n", median(am, n), median(bm, n), median(rm, n)
         printf "exec -> drawn (ms)    %8.1f   %8.1f   %.3f\n", median(ap, n), median(bp, n), median(rp, n)
+        printf "CPU until drawn (ms)  %8.1f   %8.1f   %.3f\n", median(ac, n), median(bc, n), median(rc, n)
         printf "peak RSS (MB)         %8.1f   %8.1f   %+.1f MB (median of pairs)\n", median(ar, n) / 1024, median(br, n) / 1024, median(dr, n) / 1024
     }' "$results"
 rm -f "$results"

@@ -2,7 +2,8 @@
 // first drawing into that window, from the X server's own events (MapNotify, and a Damage
 // object on every new top-level window); then reads the program's peak RSS and ends it.
 //   calc87_xwatch SETTLE_MS PROGRAM [ARGS...]
-// prints: map_ms=... paint_ms=... hwm_kb=...
+// prints: map_ms=... paint_ms=... cpu_ms=... hwm_kb=... (cpu_ms: the program's CPU time when
+// its first drawing arrived)
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -44,6 +46,20 @@ long PeakRssKb(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+// CPU time of all the program's threads so far, from the scheduler's own account
+// (nanoseconds): unlike the wall time it does not grow when other jobs take the cores.
+double CpuMilliseconds(pid_t pid) {
+    double total_ns = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double run_ns = 0;
+        if (schedstat >> run_ns) total_ns += run_ns;
+    }
+    return total_ns / 1e6;
 }
 
 }  // namespace
@@ -77,6 +93,7 @@ int main(int argc, char* argv[]) {
     std::set<Window> watched;
     Window mapped = 0;
     Clock::time_point map_time{}, paint_time{};
+    double paint_cpu_ms = 0;
     const Clock::time_point deadline = start + std::chrono::seconds(30);
     while (Clock::now() < deadline) {
         if (paint_time != Clock::time_point{} &&
@@ -100,7 +117,10 @@ int main(int argc, char* argv[]) {
             map_time = now;
         } else if (event.type == damage_event + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            if (damage.drawable == mapped && paint_time == Clock::time_point{}) paint_time = now;
+            if (damage.drawable == mapped && paint_time == Clock::time_point{}) {
+                paint_time = now;
+                paint_cpu_ms = CpuMilliseconds(pid);
+            }
             XDamageSubtract(display, damage.damage, None, None);
         }
     }
@@ -113,7 +133,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "no window was mapped and drawn within 30 s\n");
         return 1;
     }
-    std::printf("map_ms=%.2f paint_ms=%.2f hwm_kb=%ld\n", Milliseconds(start, map_time),
-                Milliseconds(start, paint_time), hwm);
+    std::printf("map_ms=%.2f paint_ms=%.2f cpu_ms=%.2f hwm_kb=%ld\n", Milliseconds(start, map_time),
+                Milliseconds(start, paint_time), paint_cpu_ms, hwm);
     return 0;
 }
