@@ -115,6 +115,15 @@ private Q_SLOTS:
         QCOMPARE(Focused(), edit);
     }
 
+    // Each design font names only the face that is installed, so that neither its sizes nor
+    // its scripts send Qt to fontconfig for fallbacks while the window starts.
+    void designFontsNameTheMatchedFace() {
+        const QList<const QWidget*> controls{Edit1(*form_), Key(*form_, "7"),
+                                             Key(*form_, "sqrt(x)(y)")};
+        for (const QWidget* control : controls)
+            QCOMPARE(control->font().families(), QStringList{QFontInfo(control->font()).family()});
+    }
+
     // Arrows on a key walk the tab order; keyboard focus into the field selects its text,
     // mouse focus does not. A key of Qt::Key_unknown stands for a click into the field.
     void movingTheFocus_data() {
