@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 
 namespace calc {
 
@@ -76,6 +77,7 @@ void BigInteger::ShiftRightOne() {
 }
 
 void BigInteger::DivideBy(std::uint64_t divisor) {
+    assert(divisor != 0);
     std::uint64_t remainder = 0;
     for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
         const UInt128 current = (UInt128{remainder} << 64) | *it;
@@ -86,6 +88,7 @@ void BigInteger::DivideBy(std::uint64_t divisor) {
 }
 
 void BigInteger::Subtract(const BigInteger& smaller) {
+    assert(Compare(*this, smaller) >= 0);
     bool borrow = false;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
         const std::uint64_t other = i < smaller.limbs_.size() ? smaller.limbs_[i] : 0;
@@ -129,7 +132,8 @@ int Compare(const BigInteger& a, const BigInteger& b) {
     return 0;
 }
 
-Quotient Divide(BigInteger numerator, const BigInteger& denominator) {
+Quotient FloorQuotient(BigInteger numerator, const BigInteger& denominator) {
+    assert(!denominator.IsZero());
     if (numerator.FitsIn128() && denominator.FitsIn128()) {
         const UInt128 n = numerator.Low128();
         const UInt128 d = denominator.Low128();
@@ -137,6 +141,7 @@ Quotient Divide(BigInteger numerator, const BigInteger& denominator) {
     }
     const std::int64_t shift = numerator.BitLength() - denominator.BitLength();
     if (shift < 0) return {0, !numerator.IsZero()};
+    assert(shift < 127);
     BigInteger divisor = denominator;
     divisor.ShiftLeft(shift);
     UInt128 quotient = 0;

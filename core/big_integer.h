@@ -14,6 +14,7 @@ public:
     BigInteger() = default;
     explicit BigInteger(std::uint64_t value);
 
+    void Reserve(std::int64_t limbs) { limbs_.reserve(static_cast<std::size_t>(limbs)); }
     void MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
     void MultiplyByPowerOfFive(std::int64_t exponent);
     void ShiftLeft(std::int64_t bits);
@@ -42,6 +43,6 @@ struct Quotient {
 };
 
 // floor(numerator / denominator) for a quotient below 2^127; denominator > 0.
-Quotient Divide(BigInteger numerator, const BigInteger& denominator);
+Quotient FloorQuotient(BigInteger numerator, const BigInteger& denominator);
 
 }  // namespace calc

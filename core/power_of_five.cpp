@@ -1,0 +1,152 @@
+#include "core/power_of_five.h"
+
+#include <array>
+#include <cassert>
+
+namespace calc {
+
+namespace {
+
+// 5^(kFineSteps * a + b) = coarse[a] x fine[b]: 56 exact powers and 181 rounded ones, six
+// kilobytes built on the first conversion.
+constexpr int kFineSteps = 56;
+constexpr int kCoarseLimit = 90;
+
+constexpr UInt128 SmallPowerOfFive(int exponent) {
+    UInt128 power = 1;
+    for (; exponent > 0; --exponent) power *= 5;
+    return power;
+}
+
+// 5^55 is the largest power of five in 128 bits, so the fine powers are exact.
+static_assert(SmallPowerOfFive(kFineSteps - 2) <= ~UInt128{0} / 5 &&
+              SmallPowerOfFive(kFineSteps - 1) > ~UInt128{0} / 5);
+static_assert(std::int64_t{kFineSteps} * kCoarseLimit == kPowerOfFiveLimit);
+
+struct PowerTables {
+    std::array<PowerOfFive, kFineSteps> fine;
+    std::array<PowerOfFive, 2 * kCoarseLimit + 1> coarse;
+};
+
+constexpr std::array<PowerOfFive, kFineSteps> FinePowers() {
+    std::array<PowerOfFive, kFineSteps> fine{};
+    for (int b = 0; b < kFineSteps; ++b) {
+        const UInt128 power = SmallPowerOfFive(b);
+        const int shift = 128 - BitWidth(power);
+        fine[b] = {power << shift, -shift, 0};
+    }
+    return fine;
+}
+
+// The leading 128 bits of a number of more than 128 bits, plus `units`: one unit puts it
+// above the number itself, two above anything less than one unit larger (the reciprocals
+// below); never more than `units` above, so that bounds the error.
+PowerOfFive RoundedUp(const BigInteger& value, std::int64_t extra_exponent, int units) {
+    assert(value.BitLength() > 128);
+    UInt128 top = value.Top128();
+    std::int64_t exponent = value.BitLength() - 128 + extra_exponent;
+    if (top > ~UInt128{0} - static_cast<unsigned>(units)) {  // would carry out
+        top >>= 1;
+        ++exponent;
+    }
+    return {top + static_cast<unsigned>(units), static_cast<int>(exponent), units + 1};
+}
+
+PowerTables BuildPowerTables() {
+    PowerTables tables{FinePowers(), {}};
+    tables.coarse[kCoarseLimit] = tables.fine[0];
+    BigInteger power(1);
+    for (int a = 1; a <= kCoarseLimit; ++a) {
+        power.MultiplyByPowerOfFive(kFineSteps);
+        tables.coarse[kCoarseLimit + a] = RoundedUp(power, 0, 1);
+    }
+    // floor(2^k / 5^(56a)) in full would be 12,000-bit divisions; instead a reciprocal of
+    // about 300 bits is multiplied by 2^131 / 5^56 (about 1.96, as 5^56 is just above 2^130)
+    // at each step, floored. The floors leave it less than 2^a below the true one after a
+    // steps, far under the 128 bits kept, so the top bits plus two are above it.
+    constexpr int kStepShift = 131;
+    static_assert(SmallPowerOfFive(kFineSteps - 1) > ~UInt128{0} / 5 * 4);  // 5^56 > 2^130
+    std::int64_t k = 256;  // the reciprocal's starting width: 2^256 / 1
+    BigInteger reciprocal(1);
+    reciprocal.ShiftLeft(k);
+    for (int a = 1; a <= kCoarseLimit; ++a) {
+        reciprocal.ShiftLeft(kStepShift);
+        k += kStepShift;
+        reciprocal.DivideByPowerOfFive(kFineSteps);
+        tables.coarse[kCoarseLimit - a] = RoundedUp(reciprocal, -k, 2);
+    }
+    return tables;
+}
+
+const PowerTables& Tables() {
+    static const PowerTables tables = BuildPowerTables();
+    return tables;
+}
+
+struct PowerParts {
+    std::int64_t a;
+    std::int64_t b;
+    const PowerOfFive& coarse;
+    const PowerOfFive& fine;
+};
+
+PowerParts Parts(std::int64_t q) {
+    assert(q >= -kPowerOfFiveLimit && q <= kPowerOfFiveLimit);
+    const std::int64_t b = ((q % kFineSteps) + kFineSteps) % kFineSteps;
+    const std::int64_t a = (q - b) / kFineSteps;
+    const PowerTables& tables = Tables();
+    return {a, b, tables.coarse[static_cast<std::size_t>(a + kCoarseLimit)],
+            tables.fine[static_cast<std::size_t>(b)]};
+}
+
+// coarse x fine, its top 128 bits with the leading one set, and the exponent.
+PowerOfFive CutProduct(const PowerParts& parts) {
+    auto [high, low] = MultiplyWide(parts.coarse.mantissa, parts.fine.mantissa);
+    int exponent = parts.coarse.exponent + parts.fine.exponent + 128;
+    if ((high >> 127) == 0) {
+        high = (high << 1) | (low >> 127);
+        --exponent;
+    }
+    return {high, exponent, 0};
+}
+
+}  // namespace
+
+Product256 MultiplyWide(UInt128 x, UInt128 y) {
+    const auto x0 = static_cast<std::uint64_t>(x);
+    const auto x1 = static_cast<std::uint64_t>(x >> 64);
+    const auto y0 = static_cast<std::uint64_t>(y);
+    const auto y1 = static_cast<std::uint64_t>(y >> 64);
+    const UInt128 p10 = UInt128{x1} * y0;
+    const UInt128 p11 = UInt128{x1} * y1;
+    if (x0 == 0) return {p11 + (p10 >> 64), p10 << 64};  // a 64-bit factor: half the work
+    const UInt128 p00 = UInt128{x0} * y0;
+    const UInt128 p01 = UInt128{x0} * y1;
+    const UInt128 middle =
+        (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
+    return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64),
+            (middle << 64) | static_cast<std::uint64_t>(p00)};
+}
+
+bool TabledPowerOfFive(std::int64_t q, PowerOfFive& out) {
+    if (q < -kPowerOfFiveLimit || q > kPowerOfFiveLimit) return false;
+    const PowerParts parts = Parts(q);
+    if (parts.a == 0 || parts.b == 0) {
+        out = parts.a == 0 ? parts.fine : parts.coarse;
+        return true;
+    }
+    // coarse is less than e units high, so the product's top 128 bits, cut off and plus
+    // one, are less than 2e + 1 units high (2e from a one-bit normalising shift).
+    const PowerOfFive cut = CutProduct(parts);
+    if (cut.mantissa == ~UInt128{0}) return false;
+    out = {cut.mantissa + 1, cut.exponent, 2 * parts.coarse.error + 1};
+    return true;
+}
+
+PowerOfFive TruncatedPowerOfFive(std::int64_t q) {
+    const PowerParts parts = Parts(q);
+    if (parts.a == 0 || parts.b == 0) return parts.a == 0 ? parts.fine : parts.coarse;
+    return CutProduct(parts);
+}
+
+}  // namespace calc
