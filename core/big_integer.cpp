@@ -1,6 +1,7 @@
 #include "core/big_integer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 
@@ -27,27 +28,174 @@ void BigInteger::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
 
 namespace {
 
+using Limbs = std::vector<std::uint64_t>;
+
+// r[0..) += a[0..n), carrying as far as needed; r holds the sum.
+void AddInto(std::uint64_t* r, const std::uint64_t* a, std::size_t n) {
+    std::uint64_t carry = 0;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const UInt128 sum = UInt128{r[i]} + a[i] + carry;
+        r[i] = static_cast<std::uint64_t>(sum);
+        carry = static_cast<std::uint64_t>(sum >> 64);
+    }
+    for (; carry != 0; ++i) carry = ++r[i] == 0 ? 1 : 0;
+}
+
+// r[0..) -= a[0..n); r stays non-negative.
+void SubtractFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t n) {
+    bool borrow = false;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const std::uint64_t limb = r[i];
+        r[i] = limb - a[i] - (borrow ? 1 : 0);
+        borrow = limb < a[i] || (borrow && limb == a[i]);
+    }
+    for (; borrow; ++i) borrow = r[i]-- == 0;
+}
+
+void SchoolbookProduct(const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
+                       std::size_t nb, std::uint64_t* r) {
+    std::fill(r, r + na + nb, 0);
+    for (std::size_t i = 0; i < na; ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < nb; ++j) {
+            const UInt128 sum = UInt128{a[i]} * b[j] + r[i + j] + carry;
+            r[i + j] = static_cast<std::uint64_t>(sum);
+            carry = static_cast<std::uint64_t>(sum >> 64);
+        }
+        r[i + nb] = carry;
+    }
+}
+
+// Below this many limbs in the shorter factor the schoolbook product is the faster.
+constexpr std::size_t kKaratsubaLimbs = 48;
+
+// r[0..na+nb) = a x b; Karatsuba's three half products where both are long, which is what
+// makes the digits of a 12,000-digit text and the large powers of five affordable.
+void Product(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
+             std::uint64_t* r) {
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (nb < kKaratsubaLimbs) {
+        SchoolbookProduct(a, na, b, nb, r);
+        return;
+    }
+    const std::size_t h = (na + 1) / 2;
+    if (nb <= h) {  // lopsided: a in pieces as long as b
+        std::fill(r, r + na + nb, 0);
+        Limbs piece(2 * nb);
+        for (std::size_t i = 0; i < na; i += nb) {
+            const std::size_t n = std::min(nb, na - i);
+            Product(a + i, n, b, nb, piece.data());
+            AddInto(r + i, piece.data(), n + nb);
+        }
+        return;
+    }
+    // a = a1 B^h + a0, b = b1 B^h + b0: a b = z2 B^2h + z1 B^h + z0 with
+    // z1 = (a0 + a1)(b0 + b1) - z0 - z2.
+    const std::size_t na1 = na - h;
+    const std::size_t nb1 = nb - h;
+    std::fill(r, r + na + nb, 0);
+    Limbs z0(2 * h);
+    Limbs z2(na1 + nb1);
+    Product(a, h, b, h, z0.data());
+    Product(a + h, na1, b + h, nb1, z2.data());
+    Limbs sa(a, a + h);
+    sa.push_back(0);
+    AddInto(sa.data(), a + h, na1);
+    Limbs sb(b, b + h);
+    sb.push_back(0);
+    AddInto(sb.data(), b + h, nb1);
+    Limbs z1(2 * h + 2);
+    Product(sa.data(), h + 1, sb.data(), h + 1, z1.data());
+    SubtractFrom(z1.data(), z0.data(), z0.size());
+    SubtractFrom(z1.data(), z2.data(), z2.size());
+    std::size_t n1 = z1.size();
+    while (n1 > 0 && z1[n1 - 1] == 0) --n1;  // what is left fits below the top of r
+    std::copy(z0.begin(), z0.end(), r);
+    std::copy(z2.begin(), z2.end(), r + 2 * h);
+    AddInto(r + h, z1.data(), n1);
+}
+
+}  // namespace
+
+void BigInteger::Add(const BigInteger& other) {
+    if (limbs_.size() <= other.limbs_.size()) limbs_.resize(other.limbs_.size() + 1, 0);
+    limbs_.push_back(0);
+    AddInto(limbs_.data(), other.limbs_.data(), other.limbs_.size());
+    Trim();
+}
+
+void BigInteger::MultiplyBy(const BigInteger& factor) {
+    if (IsZero() || factor.IsZero()) {
+        limbs_.clear();
+        return;
+    }
+    Limbs product(limbs_.size() + factor.limbs_.size() + 1, 0);  // + 1: room for the carries
+    Product(limbs_.data(), limbs_.size(), factor.limbs_.data(), factor.limbs_.size(),
+            product.data());
+    limbs_ = std::move(product);
+    Trim();
+}
+
+namespace {
+
 constexpr int kLargestStep = 27;  // 5^27 is the largest power of five in 64 bits
 
-std::uint64_t SmallPowerOfFive(std::int64_t exponent) {
-    std::uint64_t power = 1;
-    for (; exponent > 0; --exponent) power *= 5;
-    return power;
+constexpr std::array<std::uint64_t, kLargestStep + 1> kSmallPowersOfFive = [] {
+    std::array<std::uint64_t, kLargestStep + 1> powers{};
+    powers[0] = 1;
+    for (int i = 1; i <= kLargestStep; ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+}();
+static_assert(kSmallPowersOfFive[kLargestStep] > UINT64_MAX / 5);
+
+// 5^(1024 j) for j = 1 .. 17, up to 5^17408, beyond the 5^16955 a conversion can need
+// (a 12,000-digit text led by 10^-4955): about 45 kilobytes, so that a large power costs one
+// product with a cached one and at most 38 small steps instead of up to 628 of them.
+constexpr std::int64_t kCachedStep = 1024;
+constexpr std::int64_t kCachedPowers = 17;
+
+const std::vector<BigInteger>& CachedPowersOfFive() {
+    static const std::vector<BigInteger> powers = [] {
+        std::vector<BigInteger> cache;
+        BigInteger power(1);
+        for (std::int64_t j = 1; j <= kCachedPowers; ++j) {
+            for (std::int64_t e = kCachedStep; e > 0; e -= kLargestStep) {
+                power.MultiplyAdd(kSmallPowersOfFive[std::min<std::int64_t>(e, kLargestStep)], 0);
+            }
+            cache.push_back(power);
+        }
+        return cache;
+    }();
+    return powers;
 }
 
 }  // namespace
 
 void BigInteger::MultiplyByPowerOfFive(std::int64_t exponent) {
-    const std::uint64_t step = SmallPowerOfFive(kLargestStep);
-    for (; exponent >= kLargestStep; exponent -= kLargestStep) MultiplyAdd(step, 0);
-    if (exponent > 0) MultiplyAdd(SmallPowerOfFive(exponent), 0);
+    assert(exponent >= 0);
+    if (exponent >= kCachedStep && !IsZero()) {
+        const std::int64_t j = std::min(exponent / kCachedStep, kCachedPowers);
+        MultiplyBy(CachedPowersOfFive()[static_cast<std::size_t>(j - 1)]);
+        exponent -= j * kCachedStep;
+    }
+    for (; exponent >= kLargestStep; exponent -= kLargestStep) {
+        MultiplyAdd(kSmallPowersOfFive[kLargestStep], 0);
+    }
+    if (exponent > 0) MultiplyAdd(kSmallPowersOfFive[static_cast<std::size_t>(exponent)], 0);
 }
 
 // floor(floor(x / a) / b) is floor(x / (a * b)), so the steps lose nothing.
 void BigInteger::DivideByPowerOfFive(std::int64_t exponent) {
-    const std::uint64_t step = SmallPowerOfFive(kLargestStep);
-    for (; exponent >= kLargestStep; exponent -= kLargestStep) DivideBy(step);
-    if (exponent > 0) DivideBy(SmallPowerOfFive(exponent));
+    assert(exponent >= 0);
+    for (; exponent >= kLargestStep; exponent -= kLargestStep) {
+        DivideBy(kSmallPowersOfFive[kLargestStep]);
+    }
+    if (exponent > 0) DivideBy(kSmallPowersOfFive[static_cast<std::size_t>(exponent)]);
 }
 
 void BigInteger::ShiftLeft(std::int64_t bits) {

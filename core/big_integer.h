@@ -16,6 +16,9 @@ public:
 
     void Reserve(std::int64_t limbs) { limbs_.reserve(static_cast<std::size_t>(limbs)); }
     void MultiplyAdd(std::uint64_t factor, std::uint64_t addend);
+    void MultiplyBy(const BigInteger& factor);
+    void Add(const BigInteger& other);
+    // exponent >= 0; from a cache of large powers built on the first call above 5^1023.
     void MultiplyByPowerOfFive(std::int64_t exponent);
     void ShiftLeft(std::int64_t bits);
     void ShiftRightOne();

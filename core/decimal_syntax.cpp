@@ -51,8 +51,9 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-// The digits appended to value; value and them together at most 38 digits.
-UInt128 AppendDigits(UInt128 value, std::string_view digits) {
+// The digits appended to value; value and them together at most 38 digits (19 for 64 bits).
+template <typename Integer>
+Integer AppendDigits(Integer value, std::string_view digits) {
     std::size_t i = 0;
     for (; i + 8 <= digits.size(); i += 8) {
         value = value * 100000000 + ParseEightDigits(LoadEightChars(digits.data() + i));
@@ -102,11 +103,21 @@ bool ScanNumber(std::string_view text, char mark, ScannedNumber& out) {
     return pos == n;
 }
 
+template <typename Integer>
+Integer ValueOf(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    const auto n = static_cast<std::int64_t>(digits.integer.size());
+    const Integer value = AppendDigits(Integer{0}, Slice(digits.integer, first, last + 1));
+    return AppendDigits(value, Slice(digits.fraction, first - n, last + 1 - n));
+}
+
 UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
     assert(first >= 0 && last < digits.size() && last - first < 38);
-    const auto n = static_cast<std::int64_t>(digits.integer.size());
-    const UInt128 value = AppendDigits(0, Slice(digits.integer, first, last + 1));
-    return AppendDigits(value, Slice(digits.fraction, first - n, last + 1 - n));
+    return ValueOf<UInt128>(digits, first, last);
+}
+
+std::uint64_t ChunkValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    assert(first >= 0 && last < digits.size() && last - first < 19);
+    return ValueOf<std::uint64_t>(digits, first, last);
 }
 
 }  // namespace calc

@@ -34,5 +34,7 @@ bool ScanNumber(std::string_view text, char mark, ScannedNumber& out);
 
 // digits[first..last] read as an integer; at most 38 of them.
 UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last);
+// The same for at most 19 digits.
+std::uint64_t ChunkValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last);
 
 }  // namespace calc

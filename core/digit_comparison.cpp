@@ -1,6 +1,7 @@
 #include "core/digit_comparison.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
 namespace calc {
@@ -23,12 +24,43 @@ static_assert(kSignificantDigitsKept > kHalfwayDigitsBound);
 // 10^19 is the largest power of ten in 64 bits.
 constexpr std::int64_t kChunkDigits = 19;
 static_assert(UINT64_MAX / 10 < 10'000'000'000'000'000'000ULL);
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, kChunkDigits + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
 
 // The text's value as an integer times a power of ten.
 struct ExactDecimal {
     BigInteger digits;
     std::int64_t exponent;
 };
+
+// digits[first..last] as an integer: 19 digits at a time up to a thousand or so, and
+// longer runs as high x 10^n + low with n a multiple of the cached powers' step, which
+// makes the products balanced enough for Karatsuba.
+BigInteger IntegerOf(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    constexpr std::int64_t kSplitDigits = 256;
+    const std::int64_t count = last - first + 1;
+    if (count > kSplitDigits) {
+        std::int64_t low_digits = kSplitDigits;
+        while (2 * low_digits < count) low_digits *= 2;
+        BigInteger high = IntegerOf(digits, first, last - low_digits);
+        high.MultiplyByPowerOfFive(low_digits);
+        high.ShiftLeft(low_digits);
+        high.Add(IntegerOf(digits, last - low_digits + 1, last));
+        return high;
+    }
+    BigInteger value;
+    value.Reserve(count * 10 / 192 + 2);  // 64 bits hold 19.2 digits
+    for (std::int64_t i = first; i <= last; i += kChunkDigits) {
+        const std::int64_t end = std::min(last, i + kChunkDigits - 1);
+        value.MultiplyAdd(kPowersOfTen[static_cast<std::size_t>(end - i + 1)],
+                          ChunkValue(digits, i, end));
+    }
+    return value;
+}
 
 ExactDecimal ReadExactly(const DecimalDigits& digits, std::int64_t first, std::int64_t last,
                          std::int64_t exponent) {
@@ -38,14 +70,7 @@ ExactDecimal ReadExactly(const DecimalDigits& digits, std::int64_t first, std::i
         last = first + kSignificantDigitsKept - 1;
         truncated = true;  // the digits dropped hold a non-zero one: the last is never zero
     }
-    ExactDecimal value{BigInteger(), exponent};
-    value.digits.Reserve((last - first + 1) * 10 / 192 + 2);  // 64 bits hold 19.2 digits
-    for (std::int64_t i = first; i <= last; i += kChunkDigits) {
-        const std::int64_t end = std::min(last, i + kChunkDigits - 1);
-        std::uint64_t scale = 1;
-        for (std::int64_t j = i; j <= end; ++j) scale *= 10;
-        value.digits.MultiplyAdd(scale, static_cast<std::uint64_t>(DigitsValue(digits, i, end)));
-    }
+    ExactDecimal value{IntegerOf(digits, first, last), exponent};
     if (truncated) {
         value.digits.MultiplyAdd(10, 1);
         --value.exponent;
@@ -53,21 +78,23 @@ ExactDecimal ReadExactly(const DecimalDigits& digits, std::int64_t first, std::i
     return value;
 }
 
-// The sign of value - multiple x 2^binary_exponent, as -1, 0 or 1.
+// x times 5^five_exponent times 2^two_exponent, both exponents >= 0, in place.
+void Scale(BigInteger& x, std::int64_t five_exponent, std::int64_t two_exponent) {
+    // log2 5 < 7/3; room for the whole result spares the reallocations.
+    x.Reserve((x.BitLength() + five_exponent * 7 / 3 + two_exponent) / 64 + 2);
+    x.MultiplyByPowerOfFive(five_exponent);
+    x.ShiftLeft(two_exponent);
+}
+
+// The sign of value_digits x 10^decimal_exponent - multiple x 2^binary_exponent.
 int CompareWithBinary(BigInteger value_digits, std::int64_t decimal_exponent,
                       BigInteger multiple, std::int64_t binary_exponent) {
-    // value = digits x 5^e x 2^e: the power of five goes to whichever side keeps it whole.
-    if (decimal_exponent >= 0) {
-        value_digits.MultiplyByPowerOfFive(decimal_exponent);
-    } else {
-        multiple.MultiplyByPowerOfFive(-decimal_exponent);
-    }
+    // 10^e = 5^e x 2^e: each power goes to whichever side keeps it whole.
     const std::int64_t shift = decimal_exponent - binary_exponent;
-    if (shift >= 0) {
-        value_digits.ShiftLeft(shift);
-    } else {
-        multiple.ShiftLeft(-shift);
-    }
+    Scale(value_digits, std::max<std::int64_t>(decimal_exponent, 0),
+          std::max<std::int64_t>(shift, 0));
+    Scale(multiple, std::max<std::int64_t>(-decimal_exponent, 0),
+          std::max<std::int64_t>(-shift, 0));
     return Compare(value_digits, multiple);
 }
 
@@ -91,7 +118,7 @@ bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std
     assert(estimate.biased_exponent >= 0);
     assert(estimate.biased_exponent == 0 || (estimate.significand >> 63) != 0);
 
-    const ExactDecimal value = ReadExactly(digits, first, last, exponent);
+    ExactDecimal value = ReadExactly(digits, first, last, exponent);
     const std::int64_t step_exponent =
         estimate.biased_exponent == 0 ? kSubnormalLsbExponent
                                       : estimate.biased_exponent - ExtendedBits::kBias - 63;
@@ -105,8 +132,12 @@ bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std
         // Anything above the largest value is out of range, however near.
         if (above_largest()) return false;
     } else {
-        const int sign = CompareWithBinary(value.digits, value.exponent, OddMultiple(significand),
-                                           step_exponent - 1);
+        // Only a rounding up to the largest value needs the digits once more.
+        const bool may_reach_largest =
+            biased == kMaxBiased - 1 && significand == kAllOnes - 1;
+        const int sign = CompareWithBinary(
+            may_reach_largest ? value.digits : std::move(value.digits), value.exponent,
+            OddMultiple(significand), step_exponent - 1);
         if (sign > 0 || (sign == 0 && (significand & 1) != 0)) {
             if (++significand == 0) {
                 significand = std::uint64_t{1} << 63;
