@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/big_integer.h"
@@ -32,9 +35,71 @@ struct ScannedNumber {
 // text is not a number.
 bool ScanNumber(std::string_view text, char mark, ScannedNumber& out);
 
+// The reading of digit runs, inline for the conversions' inner loops.
+namespace digit_reading {
+
+// Digit runs are read eight characters at a time, as one little-endian 64-bit word.
+inline std::uint64_t LoadEightChars(const char* p) {
+    std::uint64_t chars;
+    std::memcpy(&chars, p, sizeof chars);
+    return chars;
+}
+
+// Every byte 0x30..0x39: its high nibble is 3, and adding 6 leaves it 3.
+constexpr bool IsMadeOfEightDigits(std::uint64_t chars) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+    return ((chars & kHigh) | (((chars + 0x0606060606060606) & kHigh) >> 4)) == 0x3333333333333333;
+}
+
+// The eight digits' value, the first the most significant: pairs, then quads, then all.
+constexpr std::uint32_t ParseEightDigits(std::uint64_t chars) {
+    constexpr std::uint64_t kPairs = 10 * (1ULL << 8) + 1;
+    constexpr std::uint64_t kQuads = 100 * (1ULL << 16) + 1;
+    constexpr std::uint64_t kAll = 10000 * (1ULL << 32) + 1;
+    chars = ((chars & 0x0F0F0F0F0F0F0F0F) * kPairs) >> 8;
+    chars = ((chars & 0x00FF00FF00FF00FF) * kQuads) >> 16;
+    return static_cast<std::uint32_t>(((chars & 0x0000FFFF0000FFFF) * kAll) >> 32);
+}
+
+// The digits appended to value; value and them together at most 38 digits (19 for 64 bits).
+template <typename Integer>
+Integer AppendDigits(Integer value, std::string_view digits) {
+    std::size_t i = 0;
+    for (; i + 8 <= digits.size(); i += 8) {
+        value = value * 100000000 + ParseEightDigits(LoadEightChars(digits.data() + i));
+    }
+    for (; i < digits.size(); ++i) value = value * 10 + static_cast<unsigned>(digits[i] - '0');
+    return value;
+}
+
+// text[from, to), both clamped to the text.
+inline std::string_view Slice(std::string_view text, std::int64_t from, std::int64_t to) {
+    const auto size = static_cast<std::int64_t>(text.size());
+    from = std::clamp<std::int64_t>(from, 0, size);
+    to = std::clamp<std::int64_t>(to, from, size);
+    return text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+template <typename Integer>
+Integer ValueOf(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    const auto n = static_cast<std::int64_t>(digits.integer.size());
+    const Integer value = AppendDigits(Integer{0}, Slice(digits.integer, first, last + 1));
+    return AppendDigits(value, Slice(digits.fraction, first - n, last + 1 - n));
+}
+
+}  // namespace digit_reading
+
 // digits[first..last] read as an integer; at most 38 of them.
-UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last);
+inline UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    assert(first >= 0 && last < digits.size() && last - first < 38);
+    return digit_reading::ValueOf<UInt128>(digits, first, last);
+}
+
 // The same for at most 19 digits.
-std::uint64_t ChunkValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last);
+inline std::uint64_t ChunkValue(const DecimalDigits& digits, std::int64_t first,
+                                std::int64_t last) {
+    assert(first >= 0 && last < digits.size() && last - first < 19);
+    return digit_reading::ValueOf<std::uint64_t>(digits, first, last);
+}
 
 }  // namespace calc

@@ -87,8 +87,8 @@ void Scale(BigInteger& x, std::int64_t five_exponent, std::int64_t two_exponent)
 }
 
 // The sign of value_digits x 10^decimal_exponent - multiple x 2^binary_exponent.
-int CompareWithBinary(BigInteger value_digits, std::int64_t decimal_exponent,
-                      BigInteger multiple, std::int64_t binary_exponent) {
+int CompareWithBinary(BigInteger value_digits, std::int64_t decimal_exponent, BigInteger multiple,
+                      std::int64_t binary_exponent) {
     // 10^e = 5^e x 2^e: each power goes to whichever side keeps it whole.
     const std::int64_t shift = decimal_exponent - binary_exponent;
     Scale(value_digits, std::max<std::int64_t>(decimal_exponent, 0),
@@ -119,25 +119,25 @@ bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std
     assert(estimate.biased_exponent == 0 || (estimate.significand >> 63) != 0);
 
     ExactDecimal value = ReadExactly(digits, first, last, exponent);
-    const std::int64_t step_exponent =
-        estimate.biased_exponent == 0 ? kSubnormalLsbExponent
-                                      : estimate.biased_exponent - ExtendedBits::kBias - 63;
+    const std::int64_t step_exponent = estimate.biased_exponent == 0
+                                           ? kSubnormalLsbExponent
+                                           : estimate.biased_exponent - ExtendedBits::kBias - 63;
     std::uint64_t significand = estimate.significand;
     std::int64_t biased = estimate.biased_exponent;
     const auto above_largest = [&] {
         return CompareWithBinary(value.digits, value.exponent, BigInteger(kAllOnes),
-                                 ExtendedBits::kMaxBiasedExponent - 1 - ExtendedBits::kBias - 63) > 0;
+                                 ExtendedBits::kMaxBiasedExponent - 1 - ExtendedBits::kBias - 63) >
+               0;
     };
     if (biased == kMaxBiased - 1 && significand == kAllOnes) {
         // Anything above the largest value is out of range, however near.
         if (above_largest()) return false;
     } else {
         // Only a rounding up to the largest value needs the digits once more.
-        const bool may_reach_largest =
-            biased == kMaxBiased - 1 && significand == kAllOnes - 1;
-        const int sign = CompareWithBinary(
-            may_reach_largest ? value.digits : std::move(value.digits), value.exponent,
-            OddMultiple(significand), step_exponent - 1);
+        const bool may_reach_largest = biased == kMaxBiased - 1 && significand == kAllOnes - 1;
+        const int sign =
+            CompareWithBinary(may_reach_largest ? value.digits : std::move(value.digits),
+                              value.exponent, OddMultiple(significand), step_exponent - 1);
         if (sign > 0 || (sign == 0 && (significand & 1) != 0)) {
             if (++significand == 0) {
                 significand = std::uint64_t{1} << 63;

@@ -3,10 +3,16 @@
 #include <cstdint>
 
 #include "core/decimal_syntax.h"
-#include "core/decimal_to_extended.h"
 #include "core/extended_bits.h"
 
 namespace calc {
+
+// A point of the 80-bit grid, subnormals included; a biased exponent of 0x7FFF or more is
+// beyond the finite values.
+struct GridPoint {
+    std::uint64_t significand;
+    std::int64_t biased_exponent;
+};
 
 // The exact path: digits[first..last] x 10^exponent (exponent that of the last digit;
 // digits[first] and digits[last] non-zero) rounded to the 80-bit format, ties to even, by

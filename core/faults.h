@@ -41,7 +41,8 @@ public:
     using Exception::Exception;
 };
 
-// Failures the processor reports.
+// Arithmetic failures. The core finds them by testing the operands (and an exponential's
+// result), never from the processor's exception flags.
 class EExternal : public Exception {
 public:
     using Exception::Exception;

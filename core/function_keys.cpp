@@ -44,6 +44,7 @@ void Calculator::Sin() {
 
 void Calculator::Tg() {
     ApplyTrigonometric([](Extended x) {
+        // Named so sin(x) runs, and faults, before cos(x): argument order is unspecified.
         const Extended sine = calc::Sin(x);
         return CheckedDivide(sine, calc::Cos(x));
     });
@@ -51,6 +52,7 @@ void Calculator::Tg() {
 
 void Calculator::Ctg() {
     ApplyTrigonometric([](Extended x) {
+        // Named so cos(x) runs, and faults, before sin(x): argument order is unspecified.
         const Extended cosine = calc::Cos(x);
         return CheckedDivide(cosine, calc::Sin(x));
     });
@@ -78,6 +80,7 @@ void Calculator::Ln() {
 
 void Calculator::Lg() {
     ApplyFunction([](Extended x) {
+        // Named so ln(x) runs, and faults, before ln 10: argument order is unspecified.
         const Extended ln_x = calc::Ln(x);
         return CheckedDivide(ln_x, calc::Ln(kTen));
     });

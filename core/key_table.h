@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -13,9 +15,72 @@ struct KeyOperation {
     void (Calculator::*operation)();
 };
 
-std::span<const KeyOperation> KeyTable();
+inline constexpr std::size_t kKeyCount = 38;
+
+inline constexpr std::array<KeyOperation, kKeyCount> kKeyOperations{{
+    {"0", &Calculator::Digit0},
+    {"1", &Calculator::Digit1},
+    {"2", &Calculator::Digit2},
+    {"3", &Calculator::Digit3},
+    {"4", &Calculator::Digit4},
+    {"5", &Calculator::Digit5},
+    {"6", &Calculator::Digit6},
+    {"7", &Calculator::Digit7},
+    {"8", &Calculator::Digit8},
+    {"9", &Calculator::Digit9},
+    {",", &Calculator::Comma},
+    {"<=", &Calculator::Backspace},
+    {"C", &Calculator::Clear},
+    {"+/-", &Calculator::ChangeSign},
+    {"+", &Calculator::Add},
+    {"-", &Calculator::Subtract},
+    {"*", &Calculator::Multiply},
+    {"/", &Calculator::Divide},
+    {"sqrt(x)(y)", &Calculator::Root},
+    {"x^n", &Calculator::Power},
+    {"log(x)(y)", &Calculator::Log},
+    {"%", &Calculator::Percent},
+    {"=", &Calculator::Equals},
+    {"cos(x)", &Calculator::Cos},
+    {"sin(x)", &Calculator::Sin},
+    {"tg(x)", &Calculator::Tg},
+    {"ctg(x)", &Calculator::Ctg},
+    {"x^2", &Calculator::Square},
+    {"x^3", &Calculator::Cube},
+    {"sqrt(x)", &Calculator::Sqrt},
+    {"10^x", &Calculator::TenToX},
+    {"ln", &Calculator::Ln},
+    {"lg(x)", &Calculator::Lg},
+    {"x!", &Calculator::Factorial},
+    {"Радианы", &Calculator::ToRadians},
+    {"Градусы", &Calculator::ToDegrees},
+    {"Pi", &Calculator::Pi},
+    {"e", &Calculator::E},
+}};
+
+constexpr std::span<const KeyOperation> KeyTable() { return kKeyOperations; }
 
 // The operation of the key with this caption, or nullptr.
-const KeyOperation* FindKey(std::string_view caption);
+constexpr const KeyOperation* FindKey(std::string_view caption) {
+    for (const KeyOperation& key : kKeyOperations) {
+        if (key.caption == caption) return &key;
+    }
+    return nullptr;
+}
+
+// True when a key layout has one row for every key, each naming a different one: lets the
+// window check its table against this one at compile time.
+template <typename Row, std::size_t N>
+constexpr bool NamesEveryKeyOnce(const Row (&rows)[N], const char* Row::*caption) {
+    std::array<bool, kKeyCount> named{};
+    for (const Row& row : rows) {
+        const KeyOperation* key = FindKey(row.*caption);
+        if (key == nullptr || named[static_cast<std::size_t>(key - kKeyOperations.data())]) {
+            return false;
+        }
+        named[static_cast<std::size_t>(key - kKeyOperations.data())] = true;
+    }
+    return N == kKeyCount;
+}
 
 }  // namespace calc

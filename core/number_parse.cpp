@@ -2,9 +2,9 @@
 // cannot decide, an exact comparison with the halfway point between two 80-bit values.
 
 #include <algorithm>
+#include <cassert>
 
 #include "core/decimal_syntax.h"
-#include "core/decimal_to_extended.h"
 #include "core/digit_comparison.h"
 #include "core/extended_bits.h"
 #include "core/faults.h"
@@ -14,6 +14,89 @@
 namespace calc {
 
 namespace {
+
+// The product of w and the tabled power, normalised, with the exponent of its leading bit.
+struct ScaledProduct {
+    UInt128 top;  // leading bit set
+    UInt128 low;
+    std::int64_t biased_exponent;  // of the top bit, in the 80-bit bias
+};
+
+ScaledProduct Scale(UInt128 w, std::int64_t q, const PowerOfFive& power) {
+    assert(w != 0);
+    const int shift = 128 - BitWidth(w);
+    auto [top, low] = MultiplyWide(w << shift, power.mantissa);
+    std::int64_t leading = 255;  // the product's leading bit
+    if ((top >> 127) == 0) {
+        top = (top << 1) | (low >> 127);
+        low <<= 1;
+        leading = 254;
+    }
+    return {top, low, leading + power.exponent + q - shift + ExtendedBits::kBias};
+}
+
+// FastToExtended with the tabled power at hand.
+bool RoundScaled(UInt128 w, std::int64_t q, const PowerOfFive& power, bool negative,
+                 ExtendedBits& out) {
+    const auto [top, low, biased_exponent] = Scale(w, q, power);
+    auto significand = static_cast<std::uint64_t>(top >> 64);
+    const auto rest = static_cast<std::uint64_t>(top);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    // A rounded-up mantissa puts the product less than 2 x error units of `rest` above the
+    // true one: harmless except where that could cross the halfway point.
+    if (power.error != 0 && rest >= kHalf &&
+        rest - kHalf <= 2 * static_cast<std::uint64_t>(power.error)) {
+        return false;
+    }
+    const bool guard = rest >= kHalf;
+    const bool sticky = (rest & (kHalf - 1)) != 0 || low != 0;
+    std::int64_t biased = biased_exponent;
+    if (biased < 1) return false;  // the subnormals' coarser grid
+    if (guard && (sticky || (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = kHalf;
+            ++biased;
+        }
+    }
+    if (biased >= ExtendedBits::kMaxBiasedExponent ||
+        (biased == ExtendedBits::kMaxBiasedExponent - 1 && significand == ~std::uint64_t{0})) {
+        return false;
+    }
+    out = ExtendedBits{significand, static_cast<std::uint16_t>(biased), negative};
+    return true;
+}
+
+// w x 10^q rounded to the 80-bit format, ties to even, when the tabled power decides it.
+// Declines the subnormal range and results of the largest value or beyond, whose edges the
+// exact path knows.
+bool FastToExtended(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out) {
+    PowerOfFive power;
+    return w != 0 && TabledPowerOfFive(q, power) && RoundScaled(w, q, power, negative, out);
+}
+
+// The value lies strictly between w x 10^q and (w + 1) x 10^q: when both ends round alike,
+// so does everything between them.
+bool FastToExtendedBetween(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out) {
+    PowerOfFive power;
+    ExtendedBits upper{};
+    return w != 0 && TabledPowerOfFive(q, power) && RoundScaled(w, q, power, negative, out) &&
+           RoundScaled(w + 1, q, power, negative, upper) && upper.significand == out.significand &&
+           upper.biased_exponent == out.biased_exponent;
+}
+
+// For a value within a relative 2^-120 of w x 10^q (the first 38 digits of a text and
+// their exponent): its nearest 80-bit value is this point or the next one up.
+GridPoint EstimateFloor(UInt128 w, std::int64_t q) {
+    const ScaledProduct product = Scale(w, q, TruncatedPowerOfFive(q));
+    auto significand = static_cast<std::uint64_t>(product.top >> 64);
+    std::int64_t biased = product.biased_exponent;
+    if (biased < 1) {  // onto the subnormals' grid, whose step is that of biased exponent 1
+        const std::int64_t drop = 1 - biased;
+        significand = drop >= 64 ? 0 : significand >> drop;
+        biased = 0;
+    }
+    return {significand, biased};
+}
 
 // A leading digit of 10^4933 or more is above the largest value, about 1.19 x 10^4932
 // (2^16384 < 10^4933, as 16384 log10 2 < 4932.08).
@@ -57,14 +140,14 @@ bool ToExtended(const ScannedNumber& number, ExtendedBits& out) {
 
     const std::int64_t cut = std::min(last, first + kFastDigits - 1);
     const UInt128 leading_digits = DigitsValue(digits, first, cut);
-    if (cut == last ? FastToExtended(leading_digits, exponent_of(cut), number.negative, out)
-                    : FastToExtendedBetween(leading_digits, exponent_of(cut), number.negative,
-                                            out)) {
+    if (cut == last
+            ? FastToExtended(leading_digits, exponent_of(cut), number.negative, out)
+            : FastToExtendedBetween(leading_digits, exponent_of(cut), number.negative, out)) {
         return true;
     }
     return RoundByDigitComparison(digits, first, last, exponent_of(last),
-                                  EstimateFloor(leading_digits, exponent_of(cut)),
-                                  number.negative, out);
+                                  EstimateFloor(leading_digits, exponent_of(cut)), number.negative,
+                                  out);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ void Calculator::Equals() {
     }
     ReadSecondOperand();
     if (r.PendingLog > 0) {
+        // Named so ln(a)'s fault wins over ln(b)'s: argument order is unspecified.
         const Extended ln_a = calc::Ln(a());
         StoreRegister(r.ResultValue, CheckedDivide(ln_a, calc::Ln(b())));
         Complete(&CalculatorRegisters::PendingLog);

@@ -39,7 +39,21 @@ struct Product256 {
 };
 
 // The full 256-bit product.
-Product256 MultiplyWide(UInt128 x, UInt128 y);
+inline Product256 MultiplyWide(UInt128 x, UInt128 y) {
+    const auto x0 = static_cast<std::uint64_t>(x);
+    const auto x1 = static_cast<std::uint64_t>(x >> 64);
+    const auto y0 = static_cast<std::uint64_t>(y);
+    const auto y1 = static_cast<std::uint64_t>(y >> 64);
+    const UInt128 p10 = UInt128{x1} * y0;
+    const UInt128 p11 = UInt128{x1} * y1;
+    if (x0 == 0) return {p11 + (p10 >> 64), p10 << 64};  // a 64-bit factor: half the work
+    const UInt128 p00 = UInt128{x0} * y0;
+    const UInt128 p01 = UInt128{x0} * y1;
+    const UInt128 middle =
+        (p00 >> 64) + static_cast<std::uint64_t>(p01) + static_cast<std::uint64_t>(p10);
+    return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64),
+            (middle << 64) | static_cast<std::uint64_t>(p00)};
+}
 
 // a * mantissa as its top 128 and low 64 bits.
 struct Product192 {

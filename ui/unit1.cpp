@@ -14,7 +14,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 #include "core/key_table.h"
 #include "ui/app_message_box.h"
@@ -96,6 +95,7 @@ constexpr KeyRow kKeys[] = {
     {"Button36", "log(x)(y)", 360, 208, 49, 41, KeyFont::kSmall, "логарифм по основанию",
      "логарифм по основанию: число на дисплее станет логарифмируемым"},
 };
+static_assert(calc::NamesEveryKeyOnce(kKeys, &KeyRow::caption));
 
 // The design: 96 dots per inch, the window's outer frame at 192,129 and 462 x 425, the field
 // and keys inside a 409 x 345 area (scroll bars appear when less than that is visible).
@@ -177,8 +177,6 @@ void TForm1::CreatePanel(double scale) {
     const QFont small_font = Resized(design_font, qRound(kSmallFontPx * scale));
     for (const KeyRow& row : kKeys) {
         const calc::KeyOperation* key = calc::FindKey(row.caption);
-        if (key == nullptr)
-            throw std::logic_error(std::string("the core has no key ") + row.caption);
         auto* button = new QPushButton(QString::fromUtf8(row.caption), panel);
         button->setObjectName(QLatin1String(row.name));
         button->setGeometry(scaled({row.left, row.top, row.width, row.height}));
