@@ -4,13 +4,9 @@
 #include <cassert>
 
 namespace calc {
+namespace power_of_five_tables {
 
 namespace {
-
-// 5^(kFineSteps * a + b) = coarse[a] x fine[b]: 56 exact powers and 181 rounded ones, six
-// kilobytes built on the first conversion.
-constexpr int kFineSteps = 56;
-constexpr int kCoarseLimit = 90;
 
 constexpr UInt128 SmallPowerOfFive(int exponent) {
     UInt128 power = 1;
@@ -22,11 +18,6 @@ constexpr UInt128 SmallPowerOfFive(int exponent) {
 static_assert(SmallPowerOfFive(kFineSteps - 2) <= ~UInt128{0} / 5 &&
               SmallPowerOfFive(kFineSteps - 1) > ~UInt128{0} / 5);
 static_assert(std::int64_t{kFineSteps} * kCoarseLimit == kPowerOfFiveLimit);
-
-struct PowerTables {
-    std::array<PowerOfFive, kFineSteps> fine;
-    std::array<PowerOfFive, 2 * kCoarseLimit + 1> coarse;
-};
 
 constexpr std::array<PowerOfFive, kFineSteps> FinePowers() {
     std::array<PowerOfFive, kFineSteps> fine{};
@@ -51,6 +42,8 @@ PowerOfFive RoundedUp(const BigInteger& value, std::int64_t extra_exponent, int 
     }
     return {top + static_cast<unsigned>(units), static_cast<int>(exponent), units + 1};
 }
+
+}  // namespace
 
 PowerTables BuildPowerTables() {
     PowerTables tables{FinePowers(), {}};
@@ -78,59 +71,5 @@ PowerTables BuildPowerTables() {
     return tables;
 }
 
-const PowerTables& Tables() {
-    static const PowerTables tables = BuildPowerTables();
-    return tables;
-}
-
-struct PowerParts {
-    std::int64_t a;
-    std::int64_t b;
-    const PowerOfFive& coarse;
-    const PowerOfFive& fine;
-};
-
-PowerParts Parts(std::int64_t q) {
-    assert(q >= -kPowerOfFiveLimit && q <= kPowerOfFiveLimit);
-    const std::int64_t b = ((q % kFineSteps) + kFineSteps) % kFineSteps;
-    const std::int64_t a = (q - b) / kFineSteps;
-    const PowerTables& tables = Tables();
-    return {a, b, tables.coarse[static_cast<std::size_t>(a + kCoarseLimit)],
-            tables.fine[static_cast<std::size_t>(b)]};
-}
-
-// coarse x fine, its top 128 bits with the leading one set, and the exponent.
-PowerOfFive CutProduct(const PowerParts& parts) {
-    auto [high, low] = MultiplyWide(parts.coarse.mantissa, parts.fine.mantissa);
-    int exponent = parts.coarse.exponent + parts.fine.exponent + 128;
-    if ((high >> 127) == 0) {
-        high = (high << 1) | (low >> 127);
-        --exponent;
-    }
-    return {high, exponent, 0};
-}
-
-}  // namespace
-
-bool TabledPowerOfFive(std::int64_t q, PowerOfFive& out) {
-    if (q < -kPowerOfFiveLimit || q > kPowerOfFiveLimit) return false;
-    const PowerParts parts = Parts(q);
-    if (parts.a == 0 || parts.b == 0) {
-        out = parts.a == 0 ? parts.fine : parts.coarse;
-        return true;
-    }
-    // coarse is less than e units high, so the product's top 128 bits, cut off and plus
-    // one, are less than 2e + 1 units high (2e from a one-bit normalising shift).
-    const PowerOfFive cut = CutProduct(parts);
-    if (cut.mantissa == ~UInt128{0}) return false;
-    out = {cut.mantissa + 1, cut.exponent, 2 * parts.coarse.error + 1};
-    return true;
-}
-
-PowerOfFive TruncatedPowerOfFive(std::int64_t q) {
-    const PowerParts parts = Parts(q);
-    if (parts.a == 0 || parts.b == 0) return parts.a == 0 ? parts.fine : parts.coarse;
-    return CutProduct(parts);
-}
-
+}  // namespace power_of_five_tables
 }  // namespace calc
