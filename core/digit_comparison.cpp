@@ -37,9 +37,9 @@ struct ExactDecimal {
     std::int64_t exponent;
 };
 
-// digits[first..last] as an integer: 19 digits at a time up to a thousand or so, and
-// longer runs as high x 10^n + low with n a multiple of the cached powers' step, which
-// makes the products balanced enough for Karatsuba.
+// digits[first..last] as an integer: 19 digits at a time up to 256 of them, longer runs as
+// high x 10^n + low with n = 256 x 2^k, at least half the run, so that the products are
+// balanced enough for Karatsuba and a large 5^n starts from the cached ones.
 BigInteger IntegerOf(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
     constexpr std::int64_t kSplitDigits = 256;
     const std::int64_t count = last - first + 1;

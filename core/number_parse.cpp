@@ -102,10 +102,10 @@ GridPoint EstimateFloor(UInt128 w, std::int64_t q) {
 // (2^16384 < 10^4933, as 16384 log10 2 < 4932.08).
 constexpr std::int64_t kLargestLeadingExponent = 4932;
 static_assert((kLargestLeadingExponent + 1) * 100000 > 16384 * 30103);
-// One below 10^-4951 is below 2^-16446, half the smallest subnormal, so it is zero for
-// sure (16446 log10 2 > 4950.7); the bound has three orders to spare.
+// A leading digit below 10^-4955 makes a value below 2^-16446 = 10^-4950.72.., half the
+// smallest subnormal, so zero for sure; the bound has four orders to spare.
 constexpr std::int64_t kSmallestLeadingExponent = -4955;
-static_assert(-(kSmallestLeadingExponent + 1) * 1000000 > std::int64_t{16446} * 301030);
+static_assert(-kSmallestLeadingExponent * 1000000 > std::int64_t{16446} * 301030);
 
 // Up to 38 digits make a 128-bit integer (10^38 < 2^128 < 10^39); longer texts are those
 // and a non-zero tail, which leaves the tail far below the last bit in nearly every case.
