@@ -250,7 +250,8 @@ void BigInteger::Subtract(const BigInteger& smaller) {
 
 std::int64_t BigInteger::BitLength() const {
     if (limbs_.empty()) return 0;
-    return static_cast<std::int64_t>(limbs_.size() - 1) * 64 + std::bit_width(limbs_.back());
+    return static_cast<std::int64_t>(limbs_.size() - 1) * 64 +
+           static_cast<std::int64_t>(std::bit_width(limbs_.back()));
 }
 
 UInt128 BigInteger::Low128() const {

@@ -14,7 +14,7 @@ constexpr int kSubnormalLsbExponent = kMinNormalExponent - 63;  // -16445
 // A halfway point is (2m + 1) x 2^-j with 2m + 1 < 2^65 and j <= 16446, so its significant
 // digits are those of (2m + 1) x 5^j: at most 65 log10 2 + 16446 log10 5 + 1, under 11,516.
 constexpr std::int64_t kHalfwayDigitsBound =
-    (65 * 30103 + std::int64_t{-kSubnormalLsbExponent + 1} * 69898) / 100000 + 1;
+    (std::int64_t{65} * 30103 + std::int64_t{-kSubnormalLsbExponent + 1} * 69898) / 100000 + 1;
 static_assert(kHalfwayDigitsBound < 11600);
 // Digits beyond this many only matter as "something non-zero": a text cut there and given
 // a last digit 1 lies on the same side of every halfway point and 80-bit value.

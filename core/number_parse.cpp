@@ -101,7 +101,7 @@ GridPoint EstimateFloor(UInt128 w, std::int64_t q) {
 // A leading digit of 10^4933 or more is above the largest value, about 1.19 x 10^4932
 // (2^16384 < 10^4933, as 16384 log10 2 < 4932.08).
 constexpr std::int64_t kLargestLeadingExponent = 4932;
-static_assert((kLargestLeadingExponent + 1) * 100000 > 16384 * 30103);
+static_assert((kLargestLeadingExponent + 1) * 100000 > std::int64_t{16384} * 30103);
 // A leading digit below 10^-4955 makes a value below 2^-16446 = 10^-4950.72.., half the
 // smallest subnormal, so zero for sure; the bound has four orders to spare.
 constexpr std::int64_t kSmallestLeadingExponent = -4955;

@@ -25,8 +25,8 @@ inline constexpr std::int64_t kPowerOfFiveLimit = 5040;
 
 constexpr int BitWidth(UInt128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? 64 + std::bit_width(high)
-                     : std::bit_width(static_cast<std::uint64_t>(value));
+    return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
+                                      : std::bit_width(static_cast<std::uint64_t>(value)));
 }
 
 struct Product256 {
