@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint64_t kTenTo15 = 1000000000000000ULL;
 constexpr std::uint64_t kTenTo16 = 10 * kTenTo15;
 constexpr int kSignificantDigitsShown = 15;
+// The longest text: sign, fifteen digits, separator and a four-digit negative exponent.
+constexpr std::size_t kLongestText = sizeof "-1,23456789012345E-4932" - 1;
 
 // floor(log10 2 x 2^32), log10 2 being 0.30102999566..: e times it, shifted back, is
 // floor(e log10 2) to within one over the exponent range; the loops below settle it.
@@ -23,8 +25,8 @@ constexpr std::int64_t kLog10Of2Times2To32 = 1292913986;
 static_assert(kLog10Of2Times2To32 == (UInt128{30102999566} << 32) / 100000000000 &&
               kLog10Of2Times2To32 == (UInt128{30102999567} << 32) / 100000000000);
 
-// The same from the tabled power, for a significand with its leading bit set; false when
-// the product cannot tell.
+// LeadingDigits (below) from one tabled power, for a significand with its leading bit set;
+// false when the product cannot tell.
 bool FastLeadingDigits(std::uint64_t significand, std::int64_t binary_exponent,
                        std::int64_t decimal_exponent, UInt128& digits) {
     const std::int64_t power_of_ten = kSignificantDigitsShown - decimal_exponent;
@@ -74,7 +76,7 @@ void AppendExponent(std::string& out, std::int64_t exponent) {
         out += '-';
         exponent = -exponent;
     }
-    char buffer[8];
+    char buffer[8];  // a decimal exponent has at most four digits
     int length = 0;
     do {
         buffer[length++] = static_cast<char>('0' + exponent % 10);
@@ -127,7 +129,7 @@ std::string FormatNumber(long double value) {
 
     const char mark = DecimalMark();
     std::string out;
-    out.reserve(24);
+    out.reserve(kLongestText);
     if (bits.negative) out += '-';
     if (n >= -3 && n <= 15) {
         if (n <= 0) {
