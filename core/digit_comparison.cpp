@@ -118,6 +118,12 @@ bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std
     assert(estimate.biased_exponent >= 0);
     assert(estimate.biased_exponent == 0 || (estimate.significand >> 63) != 0);
 
+    const bool at_largest =
+        estimate.biased_exponent == kMaxBiased - 1 && estimate.significand == kAllOnes;
+    // Anything above the largest value is out of range, however near; mostly the estimate
+    // can tell without the digits.
+    if (at_largest && estimate.value_surely_above) return false;
+
     ExactDecimal value = ReadExactly(digits, first, last, exponent);
     const std::int64_t step_exponent = estimate.biased_exponent == 0
                                            ? kSubnormalLsbExponent
@@ -129,8 +135,7 @@ bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std
                                  ExtendedBits::kMaxBiasedExponent - 1 - ExtendedBits::kBias - 63) >
                0;
     };
-    if (biased == kMaxBiased - 1 && significand == kAllOnes) {
-        // Anything above the largest value is out of range, however near.
+    if (at_largest) {
         if (above_largest()) return false;
     } else {
         // Only a rounding up to the largest value needs the digits once more.

@@ -12,6 +12,7 @@ namespace calc {
 struct GridPoint {
     std::uint64_t significand;
     std::int64_t biased_exponent;
+    bool value_surely_above;  // the value is above this point by more than the estimate's error
 };
 
 // The exact path: digits[first..last] x 10^exponent (exponent that of the last digit;

@@ -84,18 +84,22 @@ bool FastToExtendedBetween(UInt128 w, std::int64_t q, bool negative, ExtendedBit
            upper.biased_exponent == out.biased_exponent;
 }
 
-// For a value within a relative 2^-120 of w x 10^q (the first 38 digits of a text and
-// their exponent): its nearest 80-bit value is this point or the next one up.
+// The floor of w x 10^q on the 80-bit grid, or one step from it, for a value within a
+// relative 2^-121 of w x 10^q (the first 38 digits of a text and their exponent, the
+// truncated power and product included). That is under 2^-57 of a step, 2^7 units of the
+// 64 bits below the significand: far from this point, the value is above it for sure.
 GridPoint EstimateFloor(UInt128 w, std::int64_t q) {
+    constexpr std::uint64_t kSureDistance = std::uint64_t{1} << 20;
     const ScaledProduct product = Scale(w, q, TruncatedPowerOfFive(q));
     auto significand = static_cast<std::uint64_t>(product.top >> 64);
+    const auto below = static_cast<std::uint64_t>(product.top);
     std::int64_t biased = product.biased_exponent;
     if (biased < 1) {  // onto the subnormals' grid, whose step is that of biased exponent 1
         const std::int64_t drop = 1 - biased;
         significand = drop >= 64 ? 0 : significand >> drop;
-        biased = 0;
+        return {significand, 0, false};
     }
-    return {significand, biased};
+    return {significand, biased, below > kSureDistance};
 }
 
 // A leading digit of 10^4933 or more is above the largest value, about 1.19 x 10^4932
