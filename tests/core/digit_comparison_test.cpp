@@ -1,0 +1,89 @@
+// The exact path of ParseNumber at the two ends of the range, where a text of thousands of
+// digits is compared with a halfway point or with the largest value itself.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/faults.h"
+#include "core/number_text.h"
+
+namespace calc {
+namespace {
+
+bool SameValue(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// glibc prints a long double's exact expansion.
+std::string ExactFixed(long double v) {
+    std::string text(24000, '\0');  // 4,933 integer digits and 16,445 decimals at most
+    const int n = std::snprintf(text.data(), text.size(), "%.16445Lf", v);
+    text.resize(static_cast<std::size_t>(n));
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// An exact decimal halved, digit by digit.
+std::string Halved(const std::string& text) {
+    std::string out;
+    int carry = 0;
+    for (char c : text + "0") {
+        if (c == '.') {
+            out += c;
+            continue;
+        }
+        const int d = carry * 10 + (c - '0');
+        out += static_cast<char>('0' + d / 2);
+        carry = d % 2;
+    }
+    return out;
+}
+
+class DigitComparison : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalMark('.'); }
+};
+
+TEST_F(DigitComparison, TheLargestValueAndTextsAHairFromIt) {
+    const std::string largest = ExactFixed(LDBL_MAX);  // 4,933 digits
+    ASSERT_EQ(largest.size(), 4933u);
+    EXPECT_TRUE(SameValue(ParseNumber(largest), LDBL_MAX));
+    std::string below = largest;  // one less, then 9s: LDBL_MAX ends in 0 (5 divides 2^64 - 1)
+    std::size_t i = below.size() - 1;
+    while (below[i] == '0') below[i--] = '9';
+    --below[i];
+    EXPECT_TRUE(SameValue(ParseNumber(below + "." + std::string(30, '9')), LDBL_MAX));
+    // Above by far less than a step, and far less than the estimate can see: still too big.
+    for (const std::string& tail :
+         {std::string("1"), std::string(30, '0') + "1", std::string(20000, '0') + "1"}) {
+        EXPECT_THROW(ParseNumber(largest + "." + tail), EConvertError) << tail.size();
+    }
+    // Its first k digits with the last one raised: above it by 10^-k or so, which puts the
+    // estimate on the largest value itself or one step below it, depending on k.
+    for (std::size_t k : {20u, 30u, 36u, 37u, 38u, 39u, 40u, 45u, 60u, 100u, 1000u}) {
+        std::string above = largest.substr(0, k);
+        if (above.back() == '9') continue;
+        ++above.back();
+        above.append(largest.size() - k, '0');
+        EXPECT_THROW(ParseNumber(above), EConvertError) << k;
+    }
+}
+
+TEST_F(DigitComparison, HalfTheSmallestSubnormalIsATie) {
+    const std::string half = Halved(ExactFixed(LDBL_TRUE_MIN));  // 2^-16446, 11,496 digits
+    EXPECT_TRUE(SameValue(ParseNumber(half), 0.0L));             // ties to even: 0
+    EXPECT_TRUE(SameValue(ParseNumber("-" + half), -0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber(half + "1"), LDBL_TRUE_MIN));  // a hair above
+    std::string below = half;
+    --below.back();
+    EXPECT_TRUE(SameValue(ParseNumber(below + "99"), 0.0L));
+    // Three halves: a tie between the smallest subnormal (odd) and twice it (even).
+    const std::string three_halves = Halved(ExactFixed(3 * LDBL_TRUE_MIN));
+    EXPECT_TRUE(SameValue(ParseNumber(three_halves), 2 * LDBL_TRUE_MIN));
+}
+
+}  // namespace
+}  // namespace calc
