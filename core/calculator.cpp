@@ -11,7 +11,8 @@ Calculator::Calculator(Display& display) : display_(display), registers_{} {}
 
 void Calculator::Press(std::string_view caption) {
     const KeyOperation* key = FindKey(caption);
-    if (key == nullptr) throw std::invalid_argument("no key has the caption '" + std::string(caption) + "'");
+    if (key == nullptr)
+        throw std::invalid_argument("no key has the caption '" + std::string(caption) + "'");
     (this->*key->operation)();
 }
 

@@ -31,7 +31,8 @@ struct ExtendedBits {
     long double Value() const {
         unsigned char bytes[sizeof(long double)] = {};
         std::memcpy(bytes, &significand, 8);
-        const std::uint16_t top = static_cast<std::uint16_t>(biased_exponent | (negative ? 0x8000 : 0));
+        const std::uint16_t top =
+            static_cast<std::uint16_t>(biased_exponent | (negative ? 0x8000 : 0));
         std::memcpy(bytes + 8, &top, 2);
         long double value;
         std::memcpy(&value, bytes, sizeof value);

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.empty() || text.size() > 23) fuzz::Fail("length outside 1..23", detail);
     if (!reference::FollowsFormatLayout(text, mark)) fuzz::Fail("breaks the layout", detail);
     if (text != reference::ExpectedFormat(value, mark)) {
-        fuzz::Fail("not the exact digits rounded half up", detail + ", not " +
-                                                               reference::ExpectedFormat(value, mark));
+        fuzz::Fail("not the exact digits rounded half up",
+                   detail + ", not " + reference::ExpectedFormat(value, mark));
     }
     if (text == "INF" || text == "-INF" || text == "NAN") return 0;
 

@@ -36,9 +36,9 @@ inline void ExpectSameState(const FloatingPointState& before, std::string_view w
     const FloatingPointState after = FloatingPointState::Now();
     if (after == before) return;
     char detail[160];
-    std::snprintf(detail, sizeof detail, "control %04x -> %04x, status %04x -> %04x, mxcsr %08x -> %08x",
-                  before.control, after.control, before.status, after.status, before.mxcsr,
-                  after.mxcsr);
+    std::snprintf(detail, sizeof detail,
+                  "control %04x -> %04x, status %04x -> %04x, mxcsr %08x -> %08x", before.control,
+                  after.control, before.status, after.status, before.mxcsr, after.mxcsr);
     Fail(where, detail);
 }
 

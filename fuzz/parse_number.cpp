@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EConvertError& e) {
         fuzz::ExpectSameState(before, "floating-point state after a rejected text");
         if (typeid(e) != typeid(EConvertError)) fuzz::Fail("not exactly EConvertError", text);
-        if (e.Message() != reference::ConversionMessage(text)) fuzz::Fail("wrong message", e.Message());
+        if (e.Message() != reference::ConversionMessage(text))
+            fuzz::Fail("wrong message", e.Message());
         if (expected) fuzz::Fail("rejected a number", text);
         return 0;
     } catch (...) {
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ExpectSameState(before, "floating-point state after a number");
     if (!expected) fuzz::Fail("accepted a text that is no number", text);
     if (!reference::SameBits(value, *expected)) {
-        fuzz::Fail("not correctly rounded",
-                   text + " -> " + reference::BitsHex(value) + ", not " + reference::BitsHex(*expected));
+        fuzz::Fail("not correctly rounded", text + " -> " + reference::BitsHex(value) + ", not " +
+                                                reference::BitsHex(*expected));
     }
 
     const std::string shown = FormatNumber(value);

@@ -2,12 +2,12 @@
 // on a 10 MB display text with the heap it takes. Ends with a table of the ratios.
 
 #include <benchmark/benchmark.h>
+#include <locale.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
-#include <malloc.h>
 #include <map>
 #include <new>
 #include <random>
@@ -64,17 +64,61 @@ std::vector<long double> Values(long double (*next)(std::mt19937_64&), bool fini
 }
 
 // The values of the worked examples, and texts that name them.
-const std::vector<long double> kTableValues = {
-    5, -2.5, 1234.5, 1.0 / 3, 2.0 / 3, 100.0 / 3, 0.1 + 0.2, 1.4142135623730951, 3.141592653589793,
-    1e14, 999999999999999.0, 999999999999999.9, 1e15, 1e16, 1234567890123456.0,
-    123456789012345678.0, 2432902008176640000.0, 0.0001, 0.000123456, 0.000099999999999999995,
-    0.00001, -1.5e-7, 1e100, 1.7976931348623157e308, 4.9406564584124654e-324, 1e500L, 0.0};
-const std::vector<std::string> kTableTexts = {
-    "5", " 5 ", "+5", "5.", "-5", ".5", "00012.3400", "1E5", "1e5", "1E+5", "1.E5", "1.5E-3",
-    "5E", "1E0500", "1E4932", "1E-400", "123456789012345678901234567890", "0.333333333333333",
-    "33.3333333333333", "1.4142135623731", "3.14159265358979", "1.23456789012346E15",
-    "2.43290200817664E18", "0.000123456", "-1.5E-7", "1.79769313486232E308",
-    "4.94065645841247E-324", "1.18973149535723E4932"};
+const std::vector<long double> kTableValues = {5,
+                                               -2.5,
+                                               1234.5,
+                                               1.0 / 3,
+                                               2.0 / 3,
+                                               100.0 / 3,
+                                               0.1 + 0.2,
+                                               1.4142135623730951,
+                                               3.141592653589793,
+                                               1e14,
+                                               999999999999999.0,
+                                               999999999999999.9,
+                                               1e15,
+                                               1e16,
+                                               1234567890123456.0,
+                                               123456789012345678.0,
+                                               2432902008176640000.0,
+                                               0.0001,
+                                               0.000123456,
+                                               0.000099999999999999995,
+                                               0.00001,
+                                               -1.5e-7,
+                                               1e100,
+                                               1.7976931348623157e308,
+                                               4.9406564584124654e-324,
+                                               1e500L,
+                                               0.0};
+const std::vector<std::string> kTableTexts = {"5",
+                                              " 5 ",
+                                              "+5",
+                                              "5.",
+                                              "-5",
+                                              ".5",
+                                              "00012.3400",
+                                              "1E5",
+                                              "1e5",
+                                              "1E+5",
+                                              "1.E5",
+                                              "1.5E-3",
+                                              "5E",
+                                              "1E0500",
+                                              "1E4932",
+                                              "1E-400",
+                                              "123456789012345678901234567890",
+                                              "0.333333333333333",
+                                              "33.3333333333333",
+                                              "1.4142135623731",
+                                              "3.14159265358979",
+                                              "1.23456789012346E15",
+                                              "2.43290200817664E18",
+                                              "0.000123456",
+                                              "-1.5E-7",
+                                              "1.79769313486232E308",
+                                              "4.94065645841247E-324",
+                                              "1.18973149535723E4932"};
 
 std::vector<std::string> Texts(const char* format, const std::vector<long double>& values) {
     std::vector<std::string> texts;
@@ -148,29 +192,33 @@ void Cycle(benchmark::State& state, const std::vector<Item>& items, Function fun
 void RegisterConversions() {
     for (const Corpus& c : Corpora()) {
         const auto texts = c.texts;
-        benchmark::RegisterBenchmark(("ParseNumber/" + c.name).c_str(), [texts](benchmark::State& s) {
-            Cycle(s, texts, [](const std::string& t) {
-                try {
-                    return calc::ParseNumber(t);
-                } catch (const calc::EConvertError&) {
-                    return 0.0L;
-                }
-            });
-        });
+        benchmark::RegisterBenchmark(("ParseNumber/" + c.name).c_str(),
+                                     [texts](benchmark::State& s) {
+                                         Cycle(s, texts, [](const std::string& t) {
+                                             try {
+                                                 return calc::ParseNumber(t);
+                                             } catch (const calc::EConvertError&) {
+                                                 return 0.0L;
+                                             }
+                                         });
+                                     });
         benchmark::RegisterBenchmark(("strtold_l/" + c.name).c_str(), [texts](benchmark::State& s) {
-            Cycle(s, texts, [](const std::string& t) { return strtold_l(t.c_str(), nullptr, CLocale()); });
+            Cycle(s, texts,
+                  [](const std::string& t) { return strtold_l(t.c_str(), nullptr, CLocale()); });
         });
         if (c.values.empty()) continue;
         const auto values = c.values;
-        benchmark::RegisterBenchmark(("FormatNumber/" + c.name).c_str(), [values](benchmark::State& s) {
-            Cycle(s, values, [](long double v) { return calc::FormatNumber(v); });
-        });
-        benchmark::RegisterBenchmark(("snprintf_14Le/" + c.name).c_str(), [values](benchmark::State& s) {
-            Cycle(s, values, [](long double v) {
-                char buffer[32];
-                return std::snprintf(buffer, sizeof buffer, "%.14Le", v);
+        benchmark::RegisterBenchmark(
+            ("FormatNumber/" + c.name).c_str(), [values](benchmark::State& s) {
+                Cycle(s, values, [](long double v) { return calc::FormatNumber(v); });
             });
-        });
+        benchmark::RegisterBenchmark(
+            ("snprintf_14Le/" + c.name).c_str(), [values](benchmark::State& s) {
+                Cycle(s, values, [](long double v) {
+                    char buffer[32];
+                    return std::snprintf(buffer, sizeof buffer, "%.14Le", v);
+                });
+            });
     }
 }
 
@@ -215,8 +263,8 @@ void PressTimed(benchmark::State& state, const KeyCase& key, bool may_fail) {
         allocations += g_allocations - allocations_before;
         extra_peak = std::max(extra_peak, g_peak - in_use_before);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["extra_heap"] = static_cast<double>(extra_peak);
     if (key.text.size() > 1000) {
         state.counters["extra_per_text"] = static_cast<double>(extra_peak) / key.text.size();
@@ -253,15 +301,17 @@ void RegisterKeys() {
     // "=" completing each operation, with the operands 12,5 and 3.
     for (const char* operation : {"+", "-", "*", "/", "sqrt(x)(y)", "x^n", "log(x)(y)", "%"}) {
         const KeyCase equals{"=", "3", {"type:12,5", operation}};
-        benchmark::RegisterBenchmark((std::string("Press/=after") + operation).c_str(),
-                                     [equals](benchmark::State& s) { PressTimed(s, equals, false); })
+        benchmark::RegisterBenchmark(
+            (std::string("Press/=after") + operation).c_str(),
+            [equals](benchmark::State& s) { PressTimed(s, equals, false); })
             ->UseManualTime();
     }
     for (const char* kind : {"number", "digits", "junk"}) {
         for (const calc::KeyOperation& key : calc::KeyTable()) {
             const KeyCase big{std::string(key.caption), BigText(kind), {}};
-            benchmark::RegisterBenchmark(("Press10MB/" + std::string(kind) + "/" + big.caption).c_str(),
-                                         [big](benchmark::State& s) { PressTimed(s, big, true); })
+            benchmark::RegisterBenchmark(
+                ("Press10MB/" + std::string(kind) + "/" + big.caption).c_str(),
+                [big](benchmark::State& s) { PressTimed(s, big, true); })
                 ->UseManualTime()
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
@@ -281,7 +331,8 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "conversion/corpus", "calc87 ns", "glibc ns", "speed-up");
+        std::printf("\n%-28s %12s %12s %8s\n", "conversion/corpus", "calc87 ns", "glibc ns",
+                    "speed-up");
         Compare("ParseNumber/", "strtold_l/");
         Compare("FormatNumber/", "snprintf_14Le/");
     }

@@ -35,7 +35,8 @@ long double Extended(Random& random, long biased_exponent) {
     } else {
         significand |= std::uint64_t{1} << 63;
     }
-    const auto top = static_cast<std::uint16_t>(biased_exponent | (Chance(random, 0.5) ? 0x8000 : 0));
+    const auto top =
+        static_cast<std::uint16_t>(biased_exponent | (Chance(random, 0.5) ? 0x8000 : 0));
     return FromBits(significand, top);
 }
 
@@ -103,10 +104,12 @@ std::string Render(Random& random, const LeadingDigits& number, char mark) {
         std::string text = d.substr(0, static_cast<std::size_t>(before_mark));
         text += mark;
         text += d.substr(static_cast<std::size_t>(before_mark));
-        return text + (Chance(random, 0.5) ? "E" : "e") + std::to_string(number.exponent - before_mark);
+        return text + (Chance(random, 0.5) ? "E" : "e") +
+               std::to_string(number.exponent - before_mark);
     }
     if (number.exponent <= 0) {
-        return std::string("0") + mark + std::string(static_cast<std::size_t>(-number.exponent), '0') + d;
+        return std::string("0") + mark +
+               std::string(static_cast<std::size_t>(-number.exponent), '0') + d;
     }
     if (number.exponent >= size) {
         return d + std::string(static_cast<std::size_t>(number.exponent - size), '0');
@@ -138,8 +141,10 @@ long double RandomDouble(Random& random) {
 long double RandomExtended(Random& random) { return Extended(random, Uniform(random, 0, 0x7FFF)); }
 
 long double NearSixteenthDigitTie(Random& random) {
-    const std::string fifteen = Chance(random, 0.1) ? "999999999999999" : "1" + RandomDigits(random, 14);
-    const long exponent = Chance(random, 0.5) ? Uniform(random, -25, 25) : Uniform(random, -4945, 4915);
+    const std::string fifteen =
+        Chance(random, 0.1) ? "999999999999999" : "1" + RandomDigits(random, 14);
+    const long exponent =
+        Chance(random, 0.5) ? Uniform(random, -25, 25) : Uniform(random, -4945, 4915);
     long double value = CorrectlyRounded(fifteen + "5e" + std::to_string(exponent));
     for (long step = Uniform(random, -2, 2); step != 0; step += step < 0 ? 1 : -1) {
         value = std::nextafter(value, step < 0 ? 0.0L : LDBL_MAX);
@@ -152,19 +157,22 @@ std::string HalfwayFixed(long double a, long double b) {
 }
 
 std::string RandomDecimalText(Random& random, char mark) {
-    std::string text(static_cast<std::size_t>(Chance(random, 0.2) ? Uniform(random, 1, 2) : 0), ' ');
+    std::string text(static_cast<std::size_t>(Chance(random, 0.2) ? Uniform(random, 1, 2) : 0),
+                     ' ');
     const long sign = Uniform(random, 0, 19);
     if (sign < 5) text += '-';
     if (sign == 5 || sign == 6) text += '+';
 
     const double kind = std::uniform_real_distribution<double>(0, 1)(random);
-    const long count = kind < 0.5 ? Uniform(random, 1, 19) : kind < 0.85 ? Uniform(random, 20, 40)
-                                                                          : Uniform(random, 41, 800);
+    const long count = kind < 0.5    ? Uniform(random, 1, 19)
+                       : kind < 0.85 ? Uniform(random, 20, 40)
+                                     : Uniform(random, 41, 800);
     std::string digits = RandomDigits(random, count);
     if (Chance(random, 0.1)) digits.insert(0, static_cast<std::size_t>(Uniform(random, 1, 5)), '0');
     if (Chance(random, 0.7)) {
-        digits.insert(static_cast<std::size_t>(Uniform(random, 0, static_cast<long>(digits.size()))), 1,
-                      mark);
+        digits.insert(
+            static_cast<std::size_t>(Uniform(random, 0, static_cast<long>(digits.size()))), 1,
+            mark);
     }
     text += digits;
 
@@ -175,9 +183,9 @@ std::string RandomDecimalText(Random& random, char mark) {
         if (exponent_sign == 2) text += '-';
         static constexpr long kEdges[] = {499, 500, 4931, 4932, 4933, 4950, 4951, 4952, 4960, 4999};
         const double which = std::uniform_real_distribution<double>(0, 1)(random);
-        const long exponent = which < 0.5 ? Uniform(random, 0, 30) : which < 0.85
-                                  ? Uniform(random, 0, 4999)
-                                  : kEdges[Uniform(random, 0, std::size(kEdges) - 1)];
+        const long exponent = which < 0.5    ? Uniform(random, 0, 30)
+                              : which < 0.85 ? Uniform(random, 0, 4999)
+                                             : kEdges[Uniform(random, 0, std::size(kEdges) - 1)];
         if (Chance(random, 0.1)) text += '0';
         text += std::to_string(exponent);
     }
@@ -208,15 +216,16 @@ std::string NearHalfwayText(Random& random, char mark) {
         case 0:  // the exact halfway point
             break;
         case 1:  // a hair above
-            number.digits += std::string(static_cast<std::size_t>(Uniform(random, 0, 30)), '0') + "1";
+            number.digits +=
+                std::string(static_cast<std::size_t>(Uniform(random, 0, 30)), '0') + "1";
             break;
         case 2:  // a hair below
             --number.digits.back();
             number.digits += std::string(static_cast<std::size_t>(Uniform(random, 1, 30)), '9');
             break;
         default:  // close, with as many digits as a careless reader keeps
-            number.digits.resize(std::min<std::size_t>(number.digits.size(),
-                                                       static_cast<std::size_t>(Uniform(random, 17, 40))));
+            number.digits.resize(std::min<std::size_t>(
+                number.digits.size(), static_cast<std::size_t>(Uniform(random, 17, 40))));
             break;
     }
     const std::string sign = Chance(random, 0.3) ? "-" : "";
