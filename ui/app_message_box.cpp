@@ -1,10 +1,17 @@
 #include "ui/app_message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
+
+#include "ui/message_text_view.h"
 
 namespace calc87 {
 
@@ -14,21 +21,84 @@ constexpr std::int32_t kMbIconMask = 0xF0;
 // A window manager adds its frame some time after the box is mapped; by then it is known.
 constexpr int kFrameKnownMs = 100;
 
+// Longer texts are never measured for the label: they cannot fit, and measuring megabytes
+// takes seconds.
+constexpr qsizetype kLabelMaxChars = 4000;
+// QMessageBox wraps a long label at 500 px or half the screen, whichever is less; its icon
+// and margins take less than 100 px of that.
+constexpr int kLabelWrapWidth = 500;
+constexpr int kLabelDecoration = 100;
+// Room the box needs beside its text: title bar, frame, margins, the OK button.
+constexpr int kBoxChrome = 200;
+// The text area of a long message: as wide as a wrapped label, at most this share of the
+// screen's height.
+constexpr int kTextAreaWidth = 480;
+constexpr double kTextAreaHeightShare = 0.6;
+
+int LabelWidth(const QRect& area) {
+    return std::min(kLabelWrapWidth, area.width() / 2) - kLabelDecoration;
+}
+
+// Whether the box's word-wrapped label would show the whole text on the screen: no word is
+// wider than the label, and the lines are not taller than the screen allows.
+bool FitsInLabel(const QString& text, const QFont& font, const QRect& area) {
+    if (text.size() > kLabelMaxChars) return false;
+    const int width = LabelWidth(area);
+    const QRect needed = QFontMetrics(font).boundingRect(
+        QRect(0, 0, width, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap, text);
+    return needed.width() <= width && needed.height() <= area.height() - kBoxChrome;
+}
+
+// Puts the text into a scrolling view where the label was, sized to fit on the screen.
+void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
+    auto* view = new MessageTextView(text, &box);
+    view->setObjectName(QStringLiteral("MessageText"));
+    view->setAccessibleName(QStringLiteral("текст сообщения"));
+    const int width = std::min(kTextAreaWidth, area.width() - kBoxChrome);
+    int height = int(area.height() * kTextAreaHeightShare);
+    if (text.size() <= kLabelMaxChars) {
+        const QRect needed = QFontMetrics(view->font())
+                                 .boundingRect(QRect(0, 0, width - 2 * view->frameWidth() - 8,
+                                                     std::numeric_limits<int>::max() / 2),
+                                               Qt::TextWrapAnywhere, text);
+        // Word wrap takes a line or two more than wrapping anywhere.
+        height = std::min(height, needed.height() + 2 * view->frameWidth() + 8 +
+                                      2 * view->fontMetrics().lineSpacing());
+    }
+    view->setMinimumSize(width, std::max(height, 4 * view->fontMetrics().lineSpacing()));
+
+    // QMessageBox sizes itself from its layout's minimum when it is shown.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    int row = 0, column = grid->columnCount() - 1, rows = 1, columns = 1;
+    if (label != nullptr) {
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        label->hide();
+    }
+    grid->addWidget(view, row, column, rows, columns);
+}
+
 }  // namespace
 
 int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags) {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
 
-    QMessageBox box(
-        (flags & kMbIconMask) == kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon,
-        caption, text, QMessageBox::Ok);
+    const QMessageBox::Icon icon =
+        (flags & kMbIconMask) == kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption, QString(), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    if (FitsInLabel(text, box.font(), area))
+        box.setText(text);
+    else
+        ShowInTextArea(box, text, area);
+    box.setDefaultButton(QMessageBox::Ok);
+
     // Qt would centre it on its parent, and guesses at a frame that may not be there.
-    const auto centre = [&box, screen] {
-        const QRect area = screen->availableGeometry();
+    const auto centre = [&box, area] {
         const QRect frame = box.frameGeometry();
         box.move(area.x() + (area.width() - frame.width()) / 2,
                  area.y() + (area.height() - frame.height()) / 2);

@@ -1,18 +1,27 @@
 // The error display and AppMessageBox: what a failing key shows, and what it leaves behind.
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 #include <stdexcept>
 
 #include "suites.h"
 #include "test_support.h"
 #include "ui/app_message_box.h"
 #include "ui/application.h"
+#include "ui/message_text_view.h"
+
+namespace calc87::testing {
+// How a failing key is pressed.
+enum class PressedBy { kMouse, kSpace, kReturn };
+}  // namespace calc87::testing
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
+Q_DECLARE_METATYPE(calc87::testing::PressedBy)
 
 namespace calc87::testing {
 
@@ -31,6 +40,14 @@ public:
 private:
     bool standard_;
 };
+
+QString Repeat(const QString& pattern, qsizetype size) {
+    QString text;
+    text.reserve(size);
+    while (text.size() < size) text += pattern;
+    text.truncate(size);
+    return text;
+}
 
 QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
 
@@ -133,27 +150,36 @@ private Q_SLOTS:
                                 .arg(box.frame.height())));
     }
 
-    // Each failing key shows its message with the period, and leaves everything as it was.
+    // Each failing key shows its message with the period, and leaves everything as it was,
+    // whether a click, Space or Return pressed it.
     void failingKeyShowsItsMessageAndKeepsItsState_data() {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<PressedBy>("pressed_by");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("display_after");
         QTest::addColumn<int>("pending_divide");
-        QTest::newRow("not a number")
-            << "abc" << QStringList{"="} << "'abc' is not a valid floating point value."
-            << "abc" << 0;
+        QTest::newRow("not a number") << "abc" << QStringList{"="} << PressedBy::kMouse
+                                      << "'abc' is not a valid floating point value."
+                                      << "abc" << 0;
         QTest::newRow("markup is shown as written")
-            << "<b>x</b><img src=y>" << QStringList{"="}
+            << "<b>x</b><img src=y>" << QStringList{"="} << PressedBy::kMouse
             << "'<b>x</b><img src=y>' is not a valid floating point value."
             << "<b>x</b><img src=y>" << 0;
-        QTest::newRow("division by zero")
-            << "1" << QStringList{"/", "0", "="} << "Floating point division by zero."
-            << "0" << 1;
+        QTest::newRow("division by zero") << "1" << QStringList{"/", "0", "="} << PressedBy::kMouse
+                                          << "Floating point division by zero."
+                                          << "0" << 1;
+        QTest::newRow("Space on a focused key") << "" << QStringList{"+"} << PressedBy::kSpace
+                                                << "'' is not a valid floating point value."
+                                                << "" << 0;
+        QTest::newRow("Return on a focused key") << "" << QStringList{"+"} << PressedBy::kReturn
+                                                 << "'' is not a valid floating point value."
+                                                 << "" << 0;
     }
     void failingKeyShowsItsMessageAndKeepsItsState() {
         QFETCH(QString, display);
         QFETCH(QStringList, keys);
+        QFETCH(PressedBy, pressed_by);
         QFETCH(QString, message);
         QFETCH(QString, display_after);
         QFETCH(int, pending_divide);
@@ -164,12 +190,17 @@ private Q_SLOTS:
             QTest::mouseClick(Key(*form, caption.toUtf8().constData()), Qt::LeftButton);
         QPushButton* key = Key(*form, failing.toUtf8().constData());
         QPushButton* other = Key(*form, "7");
+        const auto press = [&] {
+            if (pressed_by == PressedBy::kMouse) return ClickInWindow(key);
+            key->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->windowHandle(),
+                            pressed_by == PressedBy::kSpace ? Qt::Key_Space : Qt::Key_Return);
+        };
         QString display_while_shown;
-        const SeenBox box = AnswerBox([&] { ClickInWindow(key); },
-                                      [&] {
-                                          display_while_shown = Edit1(*form)->text();
-                                          ClickInWindow(other);  // the box blocks it
-                                      });
+        const SeenBox box = AnswerBox(press, [&] {
+            display_while_shown = Edit1(*form)->text();
+            ClickInWindow(other);  // the box blocks it
+        });
         QVERIFY(box.seen);
         QCOMPARE(box.text, message);
         QCOMPARE(box.title, kTitle);
@@ -188,21 +219,74 @@ private Q_SLOTS:
         QCOMPARE(form->Read(), "");
     }
 
-    void keyboardPressOfAFailingKeyIsCaughtToo_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("Return") << int(Qt::Key_Return);
+    // Whatever the message's length or shape, the box stays on the screen, centred, with the
+    // whole text and its OK button visible and focused. Short texts keep the label.
+    void boxFitsTheScreenWithTheWholeMessage_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("in_text_area");
+        QTest::newRow("one line") << QStringLiteral("Floating point overflow.") << false;
+        QTest::newRow("a few wrapped lines") << Repeat(QStringLiteral("ab "), 300) << false;
+        QTest::newRow("60 KB with spaces") << Repeat(QStringLiteral("ab "), 60'000) << true;
+        QTest::newRow("1 MB with spaces") << Repeat(QStringLiteral("ab "), 1'000'000) << true;
+        QTest::newRow("20 KB without a space") << Repeat(QStringLiteral("7"), 20'000) << true;
+        QTest::newRow("one word wider than the label") << Repeat(QStringLiteral("x"), 200) << true;
+        QTest::newRow("600 short lines") << Repeat(QStringLiteral("ab\n"), 1'800) << true;
     }
-    void keyboardPressOfAFailingKeyIsCaughtToo() {
-        QFETCH(int, key);
+    void boxFitsTheScreenWithTheWholeMessage() {
+        QFETCH(QString, message);
+        QFETCH(bool, in_text_area);
         const auto form = ShowForm();
-        QPushButton* plus = Key(*form, "+");
-        plus->setFocus(Qt::TabFocusReason);
-        const SeenBox box = AnswerBox([&] { QTest::keyClick(form->windowHandle(), Qt::Key(key)); });
-        QCOMPARE(box.text, QStringLiteral("'' is not a valid floating point value."));
+        const SeenBox box = AnswerBox([&] { AppMessageBox(message, kTitle, kMbIconError); });
+        QVERIFY(box.seen);
+        QVERIFY2(box.text == message, "the box does not show the whole message");
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text_format, Qt::PlainText);
+        const QString where = QStringLiteral("box %1,%2 %3x%4, OK %5,%6 on %7x%8")
+                                  .arg(box.frame.x())
+                                  .arg(box.frame.y())
+                                  .arg(box.frame.width())
+                                  .arg(box.frame.height())
+                                  .arg(box.ok.x())
+                                  .arg(box.ok.y())
+                                  .arg(box.screen.width())
+                                  .arg(box.screen.height());
+        QVERIFY2(box.screen.contains(box.frame), qPrintable(where));
+        QVERIFY2(box.frame.contains(box.ok) && box.ok_visible && box.ok_focused, qPrintable(where));
+        QVERIFY2((box.frame.center() - box.screen.center()).manhattanLength() <= 1,
+                 qPrintable(where));
+        QCOMPARE(box.in_text_area, in_text_area);
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QCOMPARE(QApplication::focusWidget(), plus);
-        QVERIFY(!plus->isDown());
+        QCOMPARE(QApplication::focusWidget(), Edit1(*form));
+    }
+
+    // Copying from the text area gives the message's own characters, without the breaks the
+    // view adds to lay it out in blocks.
+    void textAreaCopiesTheMessageExactly_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("10 KB with spaces") << Repeat(QStringLiteral("ab "), 10'000);
+        QTest::newRow("10 KB without a space") << Repeat(QStringLiteral("7"), 10'000);
+        QTest::newRow("line ends of every kind")
+            << Repeat(QStringLiteral("a\nb\r\nc\rd") + QChar::ParagraphSeparator, 3'000);
+        QTest::newRow("pairs of surrogates") << Repeat(QStringLiteral("𝄞"), 10'000);
+        QTest::newRow("short") << QStringLiteral("x");
+    }
+    void textAreaCopiesTheMessageExactly() {
+        QFETCH(QString, message);
+        MessageTextView view(message);
+        view.selectAll();
+        view.copy();
+        QVERIFY(QGuiApplication::clipboard()->text() == message);
+        // A selection that starts inside the first block and ends inside the last one.
+        if (message.size() < 4) return;
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+        view.setTextCursor(cursor);
+        view.copy();
+        QString inner = message.sliced(1);
+        inner.chop(message.back().isLowSurrogate() ? 2 : 1);
+        QVERIFY(QGuiApplication::clipboard()->text() == inner);
     }
 
     void anyExceptionFromEventHandlingIsShown_data() {

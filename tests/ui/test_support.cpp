@@ -5,12 +5,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include "core/number_text.h"
+#include "ui/message_text_view.h"
 
 namespace calc87::testing {
+
+namespace {
+
+// A box that a command brings up from the event loop comes within a few ticks.
+constexpr int kBoxWaitMs = 5000;
+
+}  // namespace
 
 std::unique_ptr<TForm1> ShowForm() {
     auto form = std::make_unique<TForm1>();
@@ -44,6 +53,11 @@ void ClickInWindow(QWidget* widget) {
                       widget->mapTo(widget->window(), widget->rect().center()));
 }
 
+QString ShownText(const QMessageBox& box) {
+    const auto* view = box.findChild<MessageTextView*>();
+    return view != nullptr ? view->Message() : box.text();
+}
+
 SeenBox AnswerBox(const std::function<void()>& action, const std::function<void()>& while_shown) {
     SeenBox seen;
     QTimer poll;
@@ -55,19 +69,28 @@ SeenBox AnswerBox(const std::function<void()>& action, const std::function<void(
         poll.stop();
         seen.seen = true;
         seen.title = box->windowTitle();
-        seen.text = box->text();
+        seen.text = ShownText(*box);
+        seen.in_text_area = box->findChild<MessageTextView*>() != nullptr;
         seen.icon = box->icon();
         seen.buttons = int(box->buttons().size());
         // What the label inside shows, not just what the box was asked for.
         for (QLabel* label : box->findChildren<QLabel*>())
             if (label->text() == seen.text) seen.text_format = label->textFormat();
+        if (seen.in_text_area) seen.text_format = Qt::PlainText;  // a QPlainTextEdit has no other
         seen.modality = box->windowModality();
         seen.frame = box->frameGeometry();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        seen.ok = QRect(ok->mapToGlobal(QPoint()), ok->size());
+        seen.ok_visible = ok->isVisible() && !ok->visibleRegion().isEmpty();
+        seen.ok_focused = ok->hasFocus();
+        seen.screen = box->screen()->availableGeometry();
         if (while_shown) while_shown();
         box->button(QMessageBox::Ok)->click();
     });
     poll.start(10);
     action();
+    if (!seen.seen && !QTest::qWaitFor([&seen] { return seen.seen; }, kBoxWaitMs))
+        qWarning("no box came up");
     return seen;
 }
 

@@ -50,21 +50,32 @@ void TypeInWindow(QWidget* window, const char* ascii);
 // A left click as the window system delivers it, so modality applies.
 void ClickInWindow(QWidget* widget);
 
+// The message a box shows, in its label or in its text area.
+QString ShownText(const QMessageBox& box);
+
 // What a message box showed, recorded just before its OK button was pressed.
 struct SeenBox {
     bool seen = false;
     QString title;
     QString text;
+    // Whether the text is in a scrolling text area rather than in the label.
+    bool in_text_area = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     Qt::TextFormat text_format = Qt::AutoText;
     Qt::WindowModality modality = Qt::NonModal;
     QRect frame;
+    // The OK button in screen coordinates, whether it was visible and had the focus.
+    QRect ok;
+    bool ok_visible = false;
+    bool ok_focused = false;
+    // The available geometry of the box's screen.
+    QRect screen;
 };
 
-// Runs `action`, which is expected to bring up a modal box, and answers that box with OK
-// from a polling timer (a zero-delay timer would fire before the box exists). `while_shown`
-// runs while the box is up.
+// Runs `action`, which is expected to bring up a modal box (at once, or from the event loop
+// soon after), and answers that box with OK from a polling timer (a zero-delay timer would
+// fire before the box exists). `while_shown` runs while the box is up.
 SeenBox AnswerBox(const std::function<void()>& action,
                   const std::function<void()>& while_shown = {});
 
