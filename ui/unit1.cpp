@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QStringEncoder>
 #include <QWindow>
@@ -195,6 +196,12 @@ void TForm1::CreateStatusBar(double scale) {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(qRound(kStatusBarHeight * scale));
+    bar->setAccessibleName(QStringLiteral("строка состояния"));
+    bar->setAccessibleDescription(QStringLiteral("сведения о программе"));
+    if (auto* grip = bar->findChild<QSizeGrip*>()) {
+        grip->setAccessibleName(QStringLiteral("размер окна"));
+        grip->setAccessibleDescription(QStringLiteral("потянуть, чтобы изменить размер окна"));
+    }
     auto* panel = new QLabel(QStringLiteral("calc87, written by the calc87 team"), bar);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // Permanent, so that nothing Qt shows in the bar can hide it.
@@ -208,12 +215,14 @@ void TForm1::CreateMenu() {
     a1->setObjectName(QStringLiteral("A1"));
     QAction* n1 = a1->addAction(QStringLiteral("Выход"));
     n1->setObjectName(QStringLiteral("N1"));
-    connect(n1, &QAction::triggered, this, &TForm1::N1Click);
+    // Queued: the trigger returns at once, so that a screen reader's press on the item does not
+    // wait for the command's modal box to close.
+    connect(n1, &QAction::triggered, this, &TForm1::N1Click, Qt::QueuedConnection);
     QMenu* n2 = bar->addMenu(QStringLiteral("Справка"));
     n2->setObjectName(QStringLiteral("N2"));
     QAction* n3 = n2->addAction(QStringLiteral("О программе"));
     n3->setObjectName(QStringLiteral("N3"));
-    connect(n3, &QAction::triggered, this, &TForm1::N3Click);
+    connect(n3, &QAction::triggered, this, &TForm1::N3Click, Qt::QueuedConnection);
 }
 
 namespace {

@@ -1,10 +1,12 @@
-// What a screen reader gets from the window: a Russian name and description for the field and
-// every key, and a press action that presses the key.
+// What a screen reader gets from the window: a Russian name and description for the field,
+// every key, the status bar and its size grip, and a press action that presses the key.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QTest>
 
 #include "suites.h"
@@ -28,11 +30,13 @@ class AccessibilityTest : public FormFixture {
 
 private Q_SLOTS:
     void everyControlHasARussianNameAndDescription() {
-        QList<QWidget*> controls{Edit1(*form_)};
+        QList<QWidget*> controls{Edit1(*form_), form_->statusBar(),
+                                 form_->statusBar()->findChild<QSizeGrip*>()};
         for (QPushButton* key : form_->findChildren<QPushButton*>()) controls << key;
-        QCOMPARE(controls.size(), 39);
+        QCOMPARE(controls.size(), 41);
         QSet<QString> names;
         for (QWidget* control : controls) {
+            QVERIFY(control != nullptr);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
             QVERIFY(accessible != nullptr);
             const QString name = accessible->text(QAccessible::Name);

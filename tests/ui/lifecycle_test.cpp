@@ -82,8 +82,15 @@ private Q_SLOTS:
         QWidget* focused = focus.isEmpty() ? static_cast<QWidget*>(Edit1(*form)) : Key(*form, "5");
         focused->setFocus(Qt::TabFocusReason);
         const calc::CalculatorRegisters before = form->Calculator().Registers();
-        const SeenBox box =
-            AnswerBox([&] { form->findChild<QAction*>(QStringLiteral("N3"))->trigger(); });
+        // The command runs from the event loop: its trigger returns before the box is up.
+        bool shown = false, shown_before_return = true;
+        const SeenBox box = AnswerBox(
+            [&] {
+                form->findChild<QAction*>(QStringLiteral("N3"))->trigger();
+                shown_before_return = shown;
+            },
+            [&] { shown = true; });
+        QVERIFY(!shown_before_return);
         QVERIFY(box.seen);
         QCOMPARE(box.title, QStringLiteral("Калькулятор"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
