@@ -6,7 +6,7 @@
 # that the designed 462x425 scaled by that case's factor would be.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tests/packaging/x-server.sh
+source tools/x-server.sh
 build=${1:-build/dev}
 app=$build/ui/calc87
 [ -x "$app" ] || { echo "no $app: build first (cmake --preset dev && cmake --build --preset dev)" >&2; exit 1; }

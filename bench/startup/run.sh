@@ -13,14 +13,12 @@ build=${CALC87_BENCH_BUILD:-build/bench}
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" --target calc87 calc87_floor calc87_xwatch >/dev/null
 
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; rm -rf "${runtime:-}"' EXIT
+source tools/x-server.sh
 runtime=$(mktemp -d)
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb=
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; wait 2>/dev/null || true; rm -rf "$runtime"' EXIT
+start_xvfb "$runtime" -screen 0 1280x1024x24
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime"
 
 watch() { "$build/bench/calc87_xwatch" 500 "$1"; }
 calc87="$build/ui/calc87"

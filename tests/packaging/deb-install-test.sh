@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1
 skip=77
 fail() { echo "FAIL: $*"; exit 1; }
-source "$(dirname "$0")/x-server.sh"
+source "$(dirname "$0")/../../tools/x-server.sh"
 source "$(dirname "$0")/build-deb.sh"
 
 if [ "$(id -u)" -ne 0 ] || { [ "${CI:-}" != true ] && [ "${CALC87_TEST_DEB:-}" != 1 ]; }; then

@@ -28,11 +28,9 @@ await() {
 }
 export LC_ALL=C.UTF-8
 
-# Xvfb chooses a free display itself; -noreset keeps it alive between clients.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-await "Xvfb started" yes sh -c "test -s '$work/display' && echo yes"
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/../../tools/x-server.sh"
+start_xvfb "$work" -screen 0 1280x1024x24
+pids+=("$xvfb")
 
 # Started under the name CALC.EXE, whose error boxes are titled "Calc".
 ln -s "$binary" "$work/CALC.EXE"

@@ -1,7 +1,10 @@
-# Sourced: an X server of the caller's own, and the calculator's window on it.
+# Sourced by every script that needs an X server of its own (the end-to-end, accessibility
+# and package tests, the start-up benchmark, the screenshots): one way to start Xvfb, and to
+# find the calculator's window on it.
 
-# start_xvfb DIR [Xvfb options]: starts Xvfb on a free display, sets xvfb (its pid) and DISPLAY.
-# -noreset keeps root properties such as Xft.dpi when a client disconnects.
+# start_xvfb DIR [Xvfb options]: starts Xvfb on a free display (it picks one itself and
+# reports it once it takes connections), sets xvfb (its pid) and DISPLAY. -noreset keeps
+# root properties such as Xft.dpi when a client disconnects.
 start_xvfb() {
     local dir=$1
     shift
