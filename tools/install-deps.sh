@@ -12,6 +12,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file lintian man-db groff-base python3-debian
     imagemagick librsvg2-bin
     libxdamage-dev valgrind
+    python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
 )
 
 missing=()

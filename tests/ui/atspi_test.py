@@ -1,0 +1,252 @@
+"""The calculator through AT-SPI, as a screen reader drives it: the tree and its names, keys
+pressed through their action with the result read through Text, the error boxes (short and
+long) read and closed, About through the menu, and the focus given back after each box.
+
+Usage: /usr/bin/python3 atspi_test.py CALC87_BINARY (under X, with an accessibility bus)."""
+
+import subprocess
+import sys
+import time
+import unicodedata
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+# Every wait is bounded; a D-Bus call that gets no reply fails after CALL_TIMEOUT_MS.
+WAIT_S = 20
+CALL_TIMEOUT_MS = 5000
+# A command's press must return at once; a modal box run inside it would hold the reply.
+PRESS_RETURNS_WITHIN_S = 1.0
+SCREEN = (0, 0, 1280, 1024)
+CONVERSION = "'{}' is not a valid floating point value."
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, file=sys.stderr)
+    return condition
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + WAIT_S
+    while True:
+        try:
+            found = probe()
+        except GLib.Error:
+            found = None
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise TimeoutError(what)
+        time.sleep(0.05)
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role, name=None):
+    for node in walk(root):
+        if node.getRole() == role and (name is None or node.name == name):
+            return node
+    return None
+
+
+def is_russian(text):
+    letters = [c for c in text if c.isalpha()]
+    return bool(letters) and all("CYRILLIC" in unicodedata.name(c) for c in letters)
+
+
+def press(node):
+    """Runs the node's press action and returns how long the call took."""
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    index = names.index("press")
+    start = time.monotonic()
+    action.doAction(index)
+    return time.monotonic() - start
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def focused(root):
+    for node in walk(root):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def alert(app):
+    def probe():
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
+                if window.getState().contains(pyatspi.STATE_SHOWING):
+                    return window
+        return None
+
+    return wait_for("a message box", probe)
+
+
+def no_alert(app):
+    def probe():
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
+                if window.getState().contains(pyatspi.STATE_SHOWING):
+                    return None
+        return True
+
+    wait_for("the message box to close", probe)
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def on_screen(rect):
+    x, y, w, h = rect
+    return x >= SCREEN[0] and y >= SCREEN[1] and x + w <= SCREEN[2] and y + h <= SCREEN[3]
+
+
+def inside(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
+
+
+def box_text(box):
+    """The message of a box: its label, or the text area that holds a long one."""
+    area = find(box, pyatspi.ROLE_TEXT)
+    if area is not None:
+        # The area lays the text out in blocks of its own; the message has no line breaks.
+        return text_of(area).replace("\n", "")
+    labels = [n.name for n in walk(box) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+    return labels[0] if labels else ""
+
+
+def answer(app, frame, title, message, what):
+    """Reads the box that is up, closes it with its OK and checks that focus came back."""
+    box = alert(app)
+    check(box.name == title, f"{what}: box titled {box.name!r}, want {title!r}")
+    check(box_text(box) == message, f"{what}: the box does not show the whole message")
+    ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    if check(ok is not None, f"{what}: no OK button"):
+        check(ok.getState().contains(pyatspi.STATE_FOCUSED), f"{what}: OK has no focus")
+        check(on_screen(extents(box)), f"{what}: box at {extents(box)} is off the screen")
+        check(inside(extents(ok), extents(box)) and on_screen(extents(ok)),
+              f"{what}: OK at {extents(ok)} is not visible in the box at {extents(box)}")
+        press(ok)
+    no_alert(app)
+
+
+def main():
+    Atspi.set_timeout(CALL_TIMEOUT_MS, WAIT_S * 1000)
+    program = subprocess.Popen([sys.argv[1]])
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+
+        def application():
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.get_process_id() == program.pid and app.childCount:
+                    return app
+            return None
+
+        app = wait_for("the program on the accessibility bus", application)
+        frame = wait_for("the main window", lambda: find(app, pyatspi.ROLE_FRAME, "Калькулятор"))
+
+        # The tree: the field, 38 keys, the status bar and its grip, each with a Russian name.
+        field = wait_for("the field", lambda: find(frame, pyatspi.ROLE_TEXT, "дисплей"))
+        keys = [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        check(len(keys) == 38, f"{len(keys)} keys, want 38")
+        names = [k.name for k in keys]
+        check(len(set(names)) == 38, "key names are not unique")
+        for key in keys:
+            check(is_russian(key.name) and is_russian(key.description),
+                  f"key {key.name!r} ({key.description!r}) is not named in Russian")
+        bar = find(frame, pyatspi.ROLE_STATUS_BAR)
+        if check(bar is not None, "no status bar"):
+            check(bar.name == "строка состояния", f"status bar named {bar.name!r}")
+            unnamed = [n.getRoleName() for n in walk(bar) if not n.name]
+            check(not unnamed, f"unnamed parts of the status bar: {unnamed}")
+            check(any(n.name == "размер окна" for n in walk(bar)), "the size grip is not named")
+        for node in walk(frame):
+            if node.getRole() in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID):
+                check(bool(node.name), "an unnamed control of unknown role")
+        check(field.getState().contains(pyatspi.STATE_FOCUSED), "the field has no focus at start")
+
+        def key(name):
+            found = [k for k in keys if k.name == name]
+            return found[0]
+
+        # 7 × 6 = 42, pressed through the keys' actions and read back through Text.
+        for name in ("семь", "умножить", "шесть", "равно"):
+            took = press(key(name))
+            check(took < PRESS_RETURNS_WITHIN_S, f"press on {name!r} took {took:.2f} s")
+        wait_for("42 in the field", lambda: text_of(field) == "42")
+
+        # A failing key: the box's text, then the focus back on the field.
+        press(key("очистить"))
+        wait_for("an empty field", lambda: text_of(field) == "")
+        press(key("равно"))
+        answer(app, frame, "Calc", CONVERSION.format(""), "empty field")
+        wait_for("focus back on the field after the error box", lambda: focused(frame) == field)
+
+        # Long messages: the box still fits the screen with its OK visible and the whole text.
+        for what, text in (("60 KB with spaces", ("ab " * 20_000)[:60_000]),
+                           ("20 KB without a space", "7" * 20_000 + "x"),
+                           ("1 MB with spaces", ("ab " * 333_334)[:1_000_000])):
+            field.queryEditableText().setTextContents(text)
+            wait_for(f"{what} in the field", lambda: field.queryText().characterCount == len(text))
+            press(key("равно"))
+            answer(app, frame, "Calc", CONVERSION.format(text), what)
+        press(key("очистить"))
+
+        # About through the menu: the press returns at once, then the box comes.
+        item = find(frame, pyatspi.ROLE_MENU_ITEM, "О программе")
+        if check(item is not None, "no menu item О программе"):
+            start = time.monotonic()
+            try:
+                press(item)
+            except GLib.Error as error:
+                print("press on О программе:", error.message, file=sys.stderr)
+            took = time.monotonic() - start
+            print(f"press on О программе returned in {took * 1000:.0f} ms")
+            check(took < PRESS_RETURNS_WITHIN_S, f"press on О программе took {took:.2f} s")
+            box = alert(app)
+            about = box_text(box)
+            check("Автор" in about and "\n" not in about, f"About box says {about!r}")
+            answer(app, frame, "Калькулятор", about, "About")
+            wait_for("focus back on the field after About", lambda: focused(frame) == field)
+    except TimeoutError as timeout:
+        check(False, f"timed out waiting for {timeout}")
+    finally:
+        program.terminate()
+        try:
+            program.wait(10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+
+    if failures:
+        print(f"{len(failures)} failed", file=sys.stderr)
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
