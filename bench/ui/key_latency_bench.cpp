@@ -24,12 +24,18 @@ private Q_SLOTS:
     void click_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("digit") << "5" << "12,5";
-        QTest::newRow("sign") << "+/-" << "12,5";
-        QTest::newRow("pending") << "*" << "12,5";
-        QTest::newRow("equals, nothing pending") << "=" << "12,5";
-        QTest::newRow("sine") << "sin(x)" << "0,5";
-        QTest::newRow("factorial") << "x!" << "20";
+        QTest::newRow("digit") << "5"
+                               << "12,5";
+        QTest::newRow("sign") << "+/-"
+                              << "12,5";
+        QTest::newRow("pending") << "*"
+                                 << "12,5";
+        QTest::newRow("equals, nothing pending") << "="
+                                                 << "12,5";
+        QTest::newRow("sine") << "sin(x)"
+                              << "0,5";
+        QTest::newRow("factorial") << "x!"
+                                   << "20";
     }
 
     void click() {

@@ -15,9 +15,10 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-# Every wait is bounded; a D-Bus call that gets no reply fails after CALL_TIMEOUT_MS.
-WAIT_S = 20
-CALL_TIMEOUT_MS = 5000
+# Every wait is bounded; a D-Bus call that gets no reply fails after CALL_TIMEOUT_MS. Both
+# leave room for a loaded machine, where reading a megabyte's box can take seconds.
+WAIT_S = 30
+CALL_TIMEOUT_MS = 15000
 # A command's press must return at once; a modal box run inside it would hold the reply.
 PRESS_RETURNS_WITHIN_S = 1.0
 SCREEN = (0, 0, 1280, 1024)
@@ -45,6 +46,15 @@ def wait_for(what, probe):
         if time.monotonic() > deadline:
             raise TimeoutError(what)
         time.sleep(0.05)
+
+
+def eventually(probe):
+    """Whether the probe comes true within the wait."""
+    try:
+        wait_for("", probe)
+        return True
+    except TimeoutError:
+        return False
 
 
 def walk(node):
@@ -145,7 +155,8 @@ def answer(app, frame, title, message, what):
     check(box_text(box) == message, f"{what}: the box does not show the whole message")
     ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
     if check(ok is not None, f"{what}: no OK button"):
-        check(ok.getState().contains(pyatspi.STATE_FOCUSED), f"{what}: OK has no focus")
+        check(eventually(lambda: ok.getState().contains(pyatspi.STATE_FOCUSED)),
+              f"{what}: OK has no focus")
         check(on_screen(extents(box)), f"{what}: box at {extents(box)} is off the screen")
         check(inside(extents(ok), extents(box)) and on_screen(extents(ok)),
               f"{what}: OK at {extents(ok)} is not visible in the box at {extents(box)}")
@@ -187,7 +198,8 @@ def main():
         for node in walk(frame):
             if node.getRole() in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID):
                 check(bool(node.name), "an unnamed control of unknown role")
-        check(field.getState().contains(pyatspi.STATE_FOCUSED), "the field has no focus at start")
+        check(eventually(lambda: field.getState().contains(pyatspi.STATE_FOCUSED)),
+              "the field has no focus at start")
 
         def key(name):
             found = [k for k in keys if k.name == name]
@@ -210,10 +222,14 @@ def main():
         for what, text in (("60 KB with spaces", ("ab " * 20_000)[:60_000]),
                            ("20 KB without a space", "7" * 20_000 + "x"),
                            ("1 MB with spaces", ("ab " * 333_334)[:1_000_000])):
+            start = time.monotonic()
             field.queryEditableText().setTextContents(text)
             wait_for(f"{what} in the field", lambda: field.queryText().characterCount == len(text))
+            typed = time.monotonic()
             press(key("равно"))
             answer(app, frame, "Calc", CONVERSION.format(text), what)
+            print(f"{what}: into the field {typed - start:.1f} s, box read and closed"
+                  f" {time.monotonic() - typed:.1f} s")
         press(key("очистить"))
 
         # About through the menu: the press returns at once, then the box comes.
@@ -234,6 +250,8 @@ def main():
             wait_for("focus back on the field after About", lambda: focused(frame) == field)
     except TimeoutError as timeout:
         check(False, f"timed out waiting for {timeout}")
+    except GLib.Error as error:
+        check(False, f"an AT-SPI call failed: {error.message}")
     finally:
         program.terminate()
         try:

@@ -41,14 +41,6 @@ private:
     bool standard_;
 };
 
-QString Repeat(const QString& pattern, qsizetype size) {
-    QString text;
-    text.reserve(size);
-    while (text.size() < size) text += pattern;
-    text.truncate(size);
-    return text;
-}
-
 QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
 
 // The title of this test program: its name, whose first letter keeps its case.
@@ -225,12 +217,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("in_text_area");
         QTest::newRow("one line") << QStringLiteral("Floating point overflow.") << false;
-        QTest::newRow("a few wrapped lines") << Repeat(QStringLiteral("ab "), 300) << false;
-        QTest::newRow("60 KB with spaces") << Repeat(QStringLiteral("ab "), 60'000) << true;
-        QTest::newRow("1 MB with spaces") << Repeat(QStringLiteral("ab "), 1'000'000) << true;
-        QTest::newRow("20 KB without a space") << Repeat(QStringLiteral("7"), 20'000) << true;
-        QTest::newRow("one word wider than the label") << Repeat(QStringLiteral("x"), 200) << true;
-        QTest::newRow("600 short lines") << Repeat(QStringLiteral("ab\n"), 1'800) << true;
+        QTest::newRow("a few wrapped lines") << Repeated(QStringLiteral("ab "), 300) << false;
+        QTest::newRow("60 KB with spaces") << Repeated(QStringLiteral("ab "), 60'000) << true;
+        QTest::newRow("1 MB with spaces") << Repeated(QStringLiteral("ab "), 1'000'000) << true;
+        QTest::newRow("20 KB without a space") << Repeated(QStringLiteral("7"), 20'000) << true;
+        QTest::newRow("one word wider than the label")
+            << Repeated(QStringLiteral("x"), 200) << true;
+        QTest::newRow("600 short lines") << Repeated(QStringLiteral("ab\n"), 1'800) << true;
     }
     void boxFitsTheScreenWithTheWholeMessage() {
         QFETCH(QString, message);
@@ -263,11 +256,11 @@ private Q_SLOTS:
     // view adds to lay it out in blocks.
     void textAreaCopiesTheMessageExactly_data() {
         QTest::addColumn<QString>("message");
-        QTest::newRow("10 KB with spaces") << Repeat(QStringLiteral("ab "), 10'000);
-        QTest::newRow("10 KB without a space") << Repeat(QStringLiteral("7"), 10'000);
+        QTest::newRow("10 KB with spaces") << Repeated(QStringLiteral("ab "), 10'000);
+        QTest::newRow("10 KB without a space") << Repeated(QStringLiteral("7"), 10'000);
         QTest::newRow("line ends of every kind")
-            << Repeat(QStringLiteral("a\nb\r\nc\rd") + QChar::ParagraphSeparator, 3'000);
-        QTest::newRow("pairs of surrogates") << Repeat(QStringLiteral("𝄞"), 10'000);
+            << Repeated(QStringLiteral("a\nb\r\nc\rd") + QChar::ParagraphSeparator, 3'000);
+        QTest::newRow("pairs of surrogates") << Repeated(QStringLiteral("𝄞"), 10'000);
         QTest::newRow("short") << QStringLiteral("x");
     }
     void textAreaCopiesTheMessageExactly() {

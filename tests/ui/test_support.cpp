@@ -53,9 +53,39 @@ void ClickInWindow(QWidget* widget) {
                       widget->mapTo(widget->window(), widget->rect().center()));
 }
 
+QString Repeated(const QString& pattern, qsizetype size) {
+    QString text;
+    text.reserve(size);
+    while (text.size() < size) text += pattern;
+    text.truncate(size);
+    return text;
+}
+
 QString ShownText(const QMessageBox& box) {
     const auto* view = box.findChild<MessageTextView*>();
     return view != nullptr ? view->Message() : box.text();
+}
+
+SeenBox Seen(const QMessageBox& box) {
+    SeenBox seen;
+    seen.seen = true;
+    seen.title = box.windowTitle();
+    seen.text = ShownText(box);
+    seen.in_text_area = box.findChild<MessageTextView*>() != nullptr;
+    seen.icon = box.icon();
+    seen.buttons = int(box.buttons().size());
+    // What the label inside shows, not just what the box was asked for.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (label->text() == seen.text) seen.text_format = label->textFormat();
+    if (seen.in_text_area) seen.text_format = Qt::PlainText;  // a QPlainTextEdit has no other
+    seen.modality = box.windowModality();
+    seen.frame = box.frameGeometry();
+    const QAbstractButton* ok = box.button(QMessageBox::Ok);
+    seen.ok = QRect(ok->mapToGlobal(QPoint()), ok->size());
+    seen.ok_visible = ok->isVisible() && !ok->visibleRegion().isEmpty();
+    seen.ok_focused = ok->hasFocus();
+    seen.screen = box.screen()->availableGeometry();
+    return seen;
 }
 
 SeenBox AnswerBox(const std::function<void()>& action, const std::function<void()>& while_shown) {
@@ -67,23 +97,7 @@ SeenBox AnswerBox(const std::function<void()>& action, const std::function<void(
         // A few ticks, so that the box has been placed before it is looked at.
         if (box == nullptr || !box->isVisible() || ++ticks_shown < 3) return;
         poll.stop();
-        seen.seen = true;
-        seen.title = box->windowTitle();
-        seen.text = ShownText(*box);
-        seen.in_text_area = box->findChild<MessageTextView*>() != nullptr;
-        seen.icon = box->icon();
-        seen.buttons = int(box->buttons().size());
-        // What the label inside shows, not just what the box was asked for.
-        for (QLabel* label : box->findChildren<QLabel*>())
-            if (label->text() == seen.text) seen.text_format = label->textFormat();
-        if (seen.in_text_area) seen.text_format = Qt::PlainText;  // a QPlainTextEdit has no other
-        seen.modality = box->windowModality();
-        seen.frame = box->frameGeometry();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        seen.ok = QRect(ok->mapToGlobal(QPoint()), ok->size());
-        seen.ok_visible = ok->isVisible() && !ok->visibleRegion().isEmpty();
-        seen.ok_focused = ok->hasFocus();
-        seen.screen = box->screen()->availableGeometry();
+        seen = Seen(*box);
         if (while_shown) while_shown();
         box->button(QMessageBox::Ok)->click();
     });

@@ -49,6 +49,8 @@ QPushButton* Key(const TForm1& form, const char* caption);
 void TypeInWindow(QWidget* window, const char* ascii);
 // A left click as the window system delivers it, so modality applies.
 void ClickInWindow(QWidget* widget);
+// `pattern` repeated up to exactly `size` characters.
+QString Repeated(const QString& pattern, qsizetype size);
 
 // The message a box shows, in its label or in its text area.
 QString ShownText(const QMessageBox& box);
@@ -72,6 +74,9 @@ struct SeenBox {
     // The available geometry of the box's screen.
     QRect screen;
 };
+
+// What `box` shows now.
+SeenBox Seen(const QMessageBox& box);
 
 // Runs `action`, which is expected to bring up a modal box (at once, or from the event loop
 // soon after), and answers that box with OK from a polling timer (a zero-delay timer would

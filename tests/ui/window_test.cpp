@@ -37,14 +37,20 @@ constexpr std::array<std::array<const char*, 7>, 6> kGrid{{
 }};
 
 // Tab positions 1 to 38: the number in the key's name, and its caption.
-constexpr std::array<int, 38> kTabNumbers{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                          14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                                          27, 28, 29, 30, 31, 32, 34, 35, 33, 37, 38, 36};
-constexpr std::array<const char*, 38> kTabCaptions{
-    "7",      "8",   "9",   "4",   "5",       "6",          "1",   "2",        "3",       "0",
-    "+",      "-",   "*",   "/",   "=",       ",",          "+/-", "cos(x)",   "sin(x)",  "tg(x)",
-    "ctg(x)", "x^2", "x^3", "x^n", "sqrt(x)", "sqrt(x)(y)", "Pi",  "e",        "Радианы", "Градусы",
-    "10^x",   "%",   "C",   "<=",  "lg(x)",   "ln",         "x!",  "log(x)(y)"};
+struct TabStop {
+    int number;
+    const char* caption;
+};
+constexpr std::array<TabStop, 38> kTabOrder{{
+    {1, "7"},           {2, "8"},    {3, "9"},          {4, "4"},        {5, "5"},
+    {6, "6"},           {7, "1"},    {8, "2"},          {9, "3"},        {10, "0"},
+    {11, "+"},          {12, "-"},   {13, "*"},         {14, "/"},       {15, "="},
+    {16, ","},          {17, "+/-"}, {18, "cos(x)"},    {19, "sin(x)"},  {20, "tg(x)"},
+    {21, "ctg(x)"},     {22, "x^2"}, {23, "x^3"},       {24, "x^n"},     {25, "sqrt(x)"},
+    {26, "sqrt(x)(y)"}, {27, "Pi"},  {28, "e"},         {29, "Радианы"}, {30, "Градусы"},
+    {31, "10^x"},       {32, "%"},   {34, "C"},         {35, "<="},      {33, "lg(x)"},
+    {37, "ln"},         {38, "x!"},  {36, "log(x)(y)"},
+}};
 
 QRect DesignedGeometry(const char* caption) {
     for (std::size_t row = 0; row < kGrid.size(); ++row)
@@ -94,22 +100,22 @@ private Q_SLOTS:
         QCOMPARE(Focused(), edit);
         QCOMPARE(edit->geometry(), QRect(24, 16, 385, 37));
         QCOMPARE(edit->font().pixelSize(), 24);
-        for (std::size_t i = 0; i < kTabNumbers.size(); ++i) {
+        for (const TabStop& stop : kTabOrder) {
             Type(*form_, Qt::Key_Tab);
             auto* key = qobject_cast<QPushButton*>(Focused());
-            QVERIFY2(key != nullptr, kTabCaptions[i]);
-            QCOMPARE(key->objectName(), QStringLiteral("Button%1").arg(kTabNumbers[i]));
-            QCOMPARE(key->text(), QString::fromUtf8(kTabCaptions[i]));
-            QCOMPARE(key->geometry(), DesignedGeometry(kTabCaptions[i]));
+            QVERIFY2(key != nullptr, stop.caption);
+            QCOMPARE(key->objectName(), QStringLiteral("Button%1").arg(stop.number));
+            QCOMPARE(key->text(), QString::fromUtf8(stop.caption));
+            QCOMPARE(key->geometry(), DesignedGeometry(stop.caption));
             QCOMPARE(key->font().pixelSize(), SmallFont(key->text()) ? 13 : 19);
             QCOMPARE(QFontInfo(key->font()).family(), QStringLiteral("Liberation Sans Narrow"));
             QVERIFY(key->isEnabled() && key->isVisible() && key->shortcut().isEmpty());
         }
         Type(*form_, Qt::Key_Tab);
         QCOMPARE(Focused(), edit);
-        for (std::size_t i = kTabCaptions.size(); i-- > 0;) {
+        for (auto stop = kTabOrder.rbegin(); stop != kTabOrder.rend(); ++stop) {
             Type(*form_, Qt::Key_Backtab);
-            QCOMPARE(Focused(), Key(*form_, kTabCaptions[i]));
+            QCOMPARE(Focused(), Key(*form_, stop->caption));
         }
         Type(*form_, Qt::Key_Backtab);
         QCOMPARE(Focused(), edit);
@@ -224,8 +230,8 @@ private Q_SLOTS:
     // Each key's click runs exactly the core operation of its caption, once.
     void everyKeyRunsItsOperationOnce_data() {
         QTest::addColumn<QString>("caption");
-        for (const char* caption : kTabCaptions)
-            QTest::newRow(caption) << QString::fromUtf8(caption);
+        for (const TabStop& stop : kTabOrder)
+            QTest::newRow(stop.caption) << QString::fromUtf8(stop.caption);
     }
     void everyKeyRunsItsOperationOnce() {
         QFETCH(QString, caption);

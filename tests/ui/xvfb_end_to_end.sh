@@ -92,7 +92,42 @@ run_calculator() {  # $1: a label for the screenshot
     xdotool key Return
     await "error box closed" "" sh -c "xdotool search --onlyvisible --name '^Calc\$'"
     await "main window focused after the box" "$wid" xdotool getwindowfocus
+
+    # Messages far too long for a label: the box still fits on the screen, centred.
+    long_message_box "$1" spaced "$long_spaced"
+    long_message_box "$1" unspaced "$long_unspaced"
+    click C
 }
+
+# A paragraph pasted into the field, then "=": the box for its conversion error.
+long_message_box() {  # $1 $2: labels for the screenshot, $3: a file with the text
+    local clip box bx by bw bh length
+    xclip -quiet -selection clipboard -i "$3" >/dev/null 2>&1 &
+    clip=$!
+    pids+=("$clip")
+    xdotool mousemove --window "$wid" 200 $((top + 34)) click 1 key ctrl+a ctrl+v
+    length=$(read_field | wc -c)
+    check "pasted $2 text" "$length" "$(wc -c <"$3")"
+    click =
+    box=$(find_window '^Calc$') || fail "no box for the $2 text"
+    sleep 0.3  # placed again once the frame is known
+    read -r bx by bw bh < <(geometry "$box")
+    [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1280 ] && [ $((by + bh)) -le 1024 ] ||
+        fail "box for the $2 text at $bx,$by ${bw}x$bh does not fit the 1280x1024 screen"
+    [ $((bx + bw / 2 - 640)) -ge -1 ] && [ $((bx + bw / 2 - 640)) -le 1 ] &&
+        [ $((by + bh / 2 - 512)) -ge -1 ] && [ $((by + bh / 2 - 512)) -le 1 ] ||
+        fail "box for the $2 text at $bx,$by ${bw}x$bh is not centred on the screen"
+    # Taller than a one-line box: the text arrived, in the scrolling area.
+    [ "$bh" -gt 300 ] || fail "box for the $2 text is only ${bw}x$bh"
+    import -window root -crop "${bw}x$bh+$bx+$by" +repage "$shots/calc87-$1-long-$2.png"
+    xdotool key Return
+    await "box for the $2 text closed" "" sh -c "xdotool search --onlyvisible --name '^Calc\$'"
+    await "main window focused after the $2 box" "$wid" xdotool getwindowfocus
+}
+long_spaced=$work/spaced.txt
+long_unspaced=$work/unspaced.txt
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf "ab " }' >"$long_spaced"      # 60 KB
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf "7" }' >"$long_unspaced"       # 20 KB
 
 # Keys by caption, at their designed places in the area below the menu.
 declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
