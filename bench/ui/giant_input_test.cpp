@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/number_text.h"
 #include "test_support.h"
 #include "ui/application.h"
 #include "ui/unit1.h"
@@ -39,17 +38,10 @@ calc87::testing::SeenBox ClickAnsweringBox(QPushButton* key) {
 
 }  // namespace
 
-class GiantInputTest : public QObject {
+class GiantInputTest : public calc87::testing::SharedFormFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        calc::SetDecimalMark(',');
-        form_ = calc87::testing::ShowForm();
-        edit_ = calc87::testing::Edit1(*form_);
-        QVERIFY(edit_ != nullptr);
-    }
-
     // One row per text and key, so that each row has the test function's whole time limit.
     void everyKey_data() {
         QTest::addColumn<QString>("text");
@@ -105,8 +97,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<calc87::TForm1> form_;
-    QLineEdit* edit_ = nullptr;
     qint64 slowest_ms_ = 0;
     QString slowest_;
 };

@@ -6,21 +6,13 @@
 #include <QTest>
 #include <memory>
 
-#include "core/number_text.h"
 #include "test_support.h"
 #include "ui/unit1.h"
 
-class KeyLatencyBench : public QObject {
+class KeyLatencyBench : public calc87::testing::SharedFormFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        calc::SetDecimalMark(',');
-        form_ = calc87::testing::ShowForm();
-        edit_ = calc87::testing::Edit1(*form_);
-        QVERIFY(edit_ != nullptr);
-    }
-
     void click_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
@@ -49,10 +41,6 @@ private Q_SLOTS:
         }
         QVERIFY(edit_->text() != text || caption == "=");
     }
-
-private:
-    std::unique_ptr<calc87::TForm1> form_;
-    QLineEdit* edit_ = nullptr;
 };
 
 QTEST_MAIN(KeyLatencyBench)

@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/number_text.h"
 #include "test_support.h"
 #include "ui/application.h"
 #include "ui/unit1.h"
@@ -50,17 +49,10 @@ private:
 
 }  // namespace
 
-class MessageBoxBench : public QObject {
+class MessageBoxBench : public calc87::testing::SharedFormFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        calc::SetDecimalMark(',');
-        form_ = calc87::testing::ShowForm();
-        edit_ = calc87::testing::Edit1(*form_);
-        QVERIFY(edit_ != nullptr);
-    }
-
     void clickToBoxPainted_data() {
         QTest::addColumn<QString>("text");
         const QByteArray sizes = qEnvironmentVariable("CALC87_BOX_MB", "1 10").toLatin1();
@@ -99,10 +91,6 @@ private Q_SLOTS:
         QTest::setBenchmarkResult(qreal(times[times.size() / 2]), QTest::WalltimeMilliseconds);
         QCOMPARE(edit_->text().size(), text.size());
     }
-
-private:
-    std::unique_ptr<calc87::TForm1> form_;
-    QLineEdit* edit_ = nullptr;
 };
 
 int main(int argc, char* argv[]) {

@@ -98,28 +98,21 @@ def focused(root):
     return None
 
 
-def alert(app):
-    def probe():
-        for i in range(app.childCount):
-            window = app.getChildAtIndex(i)
-            if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
-                if window.getState().contains(pyatspi.STATE_SHOWING):
-                    return window
-        return None
+def showing_alert(app):
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
+            if window.getState().contains(pyatspi.STATE_SHOWING):
+                return window
+    return None
 
-    return wait_for("a message box", probe)
+
+def alert(app):
+    return wait_for("a message box", lambda: showing_alert(app))
 
 
 def no_alert(app):
-    def probe():
-        for i in range(app.childCount):
-            window = app.getChildAtIndex(i)
-            if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
-                if window.getState().contains(pyatspi.STATE_SHOWING):
-                    return None
-        return True
-
-    wait_for("the message box to close", probe)
+    wait_for("the message box to close", lambda: showing_alert(app) is None)
 
 
 def extents(node):
