@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <stdexcept>
+#include <utility>
 
 #include "suites.h"
 #include "test_support.h"
@@ -22,6 +24,7 @@ enum class PressedBy { kMouse, kSpace, kReturn };
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(calc87::testing::PressedBy)
+Q_DECLARE_METATYPE(Qt::Key)
 
 namespace calc87::testing {
 
@@ -250,6 +253,48 @@ private Q_SLOTS:
         QCOMPARE(box.in_text_area, in_text_area);
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(QApplication::focusWidget(), Edit1(*form));
+    }
+
+    // The keys that close a box close it whether the text is in the label or in the text
+    // area, and also once the text area has the focus for selecting.
+    void keysCloseTheBox_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("focus_text");
+        const QString long_text = Repeated(QStringLiteral("ab "), 60'000);
+        const QString short_text = QStringLiteral("Floating point overflow.");
+        for (const auto& [name, key] : {std::pair{"Return", Qt::Key_Return},
+                                        {"Enter", Qt::Key_Enter},
+                                        {"Escape", Qt::Key_Escape},
+                                        {"Space", Qt::Key_Space}}) {
+            QTest::addRow("%s, label", name) << short_text << key << false;
+            QTest::addRow("%s, text area", name) << long_text << key << false;
+        }
+        QTest::newRow("Return, text area focused") << long_text << Qt::Key_Return << true;
+        QTest::newRow("Escape, text area focused") << long_text << Qt::Key_Escape << true;
+    }
+    void keysCloseTheBox() {
+        QFETCH(QString, message);
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, focus_text);
+        bool closed_by_key = false;
+        QTimer poll;
+        int ticks = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || ++ticks < 3) return;
+            if (ticks == 3) {
+                if (focus_text) box->findChild<MessageTextView*>()->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(box->windowHandle(), key);
+                closed_by_key = true;
+            } else {
+                closed_by_key = false;  // still up: close it so that the test goes on
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(10);
+        QCOMPARE(AppMessageBox(message, kTitle, kMbIconError), kIdOk);
+        QVERIFY(closed_by_key);
     }
 
     // Copying from the text area gives the message's own characters, without the breaks the
