@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -51,24 +52,25 @@ bool FitsInLabel(const QString& text, const QFont& font, const QRect& area) {
 
 // Puts the text into a scrolling view where the label was, sized to fit on the screen.
 void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
+    // QMessageBox lays itself out in a grid, and sizes itself from its minimum when shown.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return box.setText(text);
     auto* view = new MessageTextView(text, &box);
     view->setObjectName(QStringLiteral("MessageText"));
     view->setAccessibleName(QStringLiteral("текст сообщения"));
     const int width = std::min(kTextAreaWidth, area.width() - kBoxChrome);
+    const int inside = 2 * view->frameWidth() + 2 * qRound(view->document()->documentMargin());
+    const int line = view->fontMetrics().lineSpacing();
     int height = int(area.height() * kTextAreaHeightShare);
     if (text.size() <= kLabelMaxChars) {
-        const QRect needed = QFontMetrics(view->font())
-                                 .boundingRect(QRect(0, 0, width - 2 * view->frameWidth() - 8,
-                                                     std::numeric_limits<int>::max() / 2),
-                                               Qt::TextWrapAnywhere, text);
+        const QRect needed = view->fontMetrics().boundingRect(
+            QRect(0, 0, width - inside, std::numeric_limits<int>::max() / 2), Qt::TextWrapAnywhere,
+            text);
         // Word wrap takes a line or two more than wrapping anywhere.
-        height = std::min(height, needed.height() + 2 * view->frameWidth() + 8 +
-                                      2 * view->fontMetrics().lineSpacing());
+        height = std::min(height, needed.height() + inside + 2 * line);
     }
-    view->setMinimumSize(width, std::max(height, 4 * view->fontMetrics().lineSpacing()));
+    view->setMinimumSize(width, std::max(height, 4 * line));
 
-    // QMessageBox sizes itself from its layout's minimum when it is shown.
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     int row = 0, column = grid->columnCount() - 1, rows = 1, columns = 1;
     if (label != nullptr) {
