@@ -8,7 +8,7 @@ packages=(
     libmpfr-dev
     qt6-base-dev qt6-base-private-dev fonts-liberation
     xvfb xauth x11-utils xdotool libx11-dev xclip openbox locales
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
     desktop-file-utils appstream dpkg-dev file lintian man-db groff-base python3-debian
     imagemagick librsvg2-bin
     libxdamage-dev valgrind

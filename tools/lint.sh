@@ -15,7 +15,7 @@ if [ ${#unformatted[@]} -gt 0 ]; then
     echo "Not formatted (run clang-format -i):" "${unformatted[@]}" >&2
     exit 1
 fi
-echo "clang-format: ${#sources[@]} files formatted"
+echo "clang-format: ${#sources[@]} files match .clang-format"
 
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 1; }
 findings=$(mktemp)

@@ -11,6 +11,9 @@ cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
 
+# Formatting and clang-tidy, from the main build's compile database.
+bash tools/lint.sh build/dev
+
 # The core's digits must not depend on the optimiser.
 for preset in core-o0 core-o3; do
     cmake --preset "$preset" >/dev/null
