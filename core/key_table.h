@@ -60,25 +60,29 @@ inline constexpr std::array<KeyOperation, kKeyCount> kKeyOperations{{
 
 constexpr std::span<const KeyOperation> KeyTable() { return kKeyOperations; }
 
+// The position of the key with this caption in the table, or kKeyCount.
+constexpr std::size_t KeyIndex(std::string_view caption) {
+    std::size_t index = 0;
+    while (index < kKeyCount && kKeyOperations[index].caption != caption) ++index;
+    return index;
+}
+
 // The operation of the key with this caption, or nullptr.
 constexpr const KeyOperation* FindKey(std::string_view caption) {
-    for (const KeyOperation& key : kKeyOperations) {
-        if (key.caption == caption) return &key;
-    }
-    return nullptr;
+    const std::size_t index = KeyIndex(caption);
+    return index < kKeyCount ? &kKeyOperations[index] : nullptr;
 }
 
 // True when a key layout has one row for every key, each naming a different one: lets the
-// window check its table against this one at compile time.
+// window check its table against this one at compile time. Works on positions, not pointers:
+// GCC's sanitizer builds cannot compare pointers into the table in a constant expression.
 template <typename Row, std::size_t N>
 constexpr bool NamesEveryKeyOnce(const Row (&rows)[N], const char* Row::*caption) {
     std::array<bool, kKeyCount> named{};
     for (const Row& row : rows) {
-        const KeyOperation* key = FindKey(row.*caption);
-        if (key == nullptr || named[static_cast<std::size_t>(key - kKeyOperations.data())]) {
-            return false;
-        }
-        named[static_cast<std::size_t>(key - kKeyOperations.data())] = true;
+        const std::size_t index = KeyIndex(row.*caption);
+        if (index == kKeyCount || named[index]) return false;
+        named[index] = true;
     }
     return N == kKeyCount;
 }
