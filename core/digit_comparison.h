@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/decimal_syntax.h"
-#include "core/extended_bits.h"
+#include "core/extended/extended_bits.h"
 
 namespace calc {
 

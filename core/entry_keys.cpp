@@ -67,7 +67,7 @@ void Calculator::Clear() { display_.Clear(); }
 void Calculator::ChangeSign() {
     const FloatingPointScope scope;
     const Extended value = ParseNumber(display_.Read());
-    display_.Set(FormatNumber(value * -1.0L));
+    display_.Set(FormatNumber(value * Extended{-1}));
 }
 
 }  // namespace calc

@@ -8,10 +8,11 @@ namespace calc {
 
 namespace {
 
-constexpr double kPiDouble = 0x1.921fb54442d18p+1;         // 3.141592653589793
-constexpr Extended kPiExtended = 0xc.90fdaa22168c235p-2L;  // pi rounded to 64 bits
+constexpr double kPiDouble = 0x1.921fb54442d18p+1;  // 3.141592653589793
+// pi rounded to 64 bits, 0xc.90fdaa22168c235p-2
+const Extended kPiExtended =
+    FromBits(ExtendedBits{0xC90FDAA22168C235u, ExtendedBits::kBias + 1, false});
 constexpr Extended kDegreesPerHalfTurn = 180;
-constexpr Extended kTen = 10;
 
 }  // namespace
 
@@ -71,7 +72,7 @@ void Calculator::Sqrt() {
 }
 
 void Calculator::TenToX() {
-    ApplyFunction([](Extended x) { return Exp(calc::Ln(kTen) * x); });
+    ApplyFunction([](Extended x) { return Exp(LnTen() * x); });
 }
 
 void Calculator::Ln() {
@@ -80,9 +81,8 @@ void Calculator::Ln() {
 
 void Calculator::Lg() {
     ApplyFunction([](Extended x) {
-        // Named so ln(x) runs, and faults, before ln 10: argument order is unspecified.
-        const Extended ln_x = calc::Ln(x);
-        return CheckedDivide(ln_x, calc::Ln(kTen));
+        // ln 10 never faults: whichever runs first, ln(x)'s fault is the one.
+        return CheckedDivide(calc::Ln(x), LnTen());
     });
 }
 
@@ -115,7 +115,7 @@ void Calculator::Pi() {
 
 void Calculator::E() {
     const FloatingPointScope scope;
-    StoreRegister(registers_.FirstOperand, Exp(1.0L));
+    StoreRegister(registers_.FirstOperand, Exp(1));
     registers_.ResultValue = registers_.FirstOperand;
     display_.Set(FormatNumber(registers_.ResultValue));
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/big_integer.h"
-#include "core/extended_bits.h"
+#include "core/extended/extended_bits.h"
 #include "core/number_text.h"
 #include "core/power_of_five.h"
 
@@ -87,8 +87,8 @@ void AppendExponent(std::string& out, std::int64_t exponent) {
 
 }  // namespace
 
-std::string FormatNumber(long double value) {
-    const ExtendedBits bits = ExtendedBits::Of(value);
+std::string FormatNumber(Extended value) {
+    const ExtendedBits bits = BitsOf(value);
     const bool integer_bit = (bits.significand >> 63) != 0;
     if (bits.biased_exponent == ExtendedBits::kMaxBiasedExponent) {
         if (bits.significand == std::uint64_t{1} << 63) return bits.negative ? "-INF" : "INF";

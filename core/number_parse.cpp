@@ -6,7 +6,7 @@
 
 #include "core/decimal_syntax.h"
 #include "core/digit_comparison.h"
-#include "core/extended_bits.h"
+#include "core/extended/extended_bits.h"
 #include "core/faults.h"
 #include "core/number_text.h"
 #include "core/power_of_five.h"
@@ -156,13 +156,13 @@ bool ToExtended(const ScannedNumber& number, ExtendedBits& out) {
 
 }  // namespace
 
-long double ParseNumber(std::string_view text) {
+Extended ParseNumber(std::string_view text) {
     ScannedNumber number;
     ExtendedBits bits{};
     if (!ScanNumber(text, DecimalMark(), number) || !ToExtended(number, bits)) {
         throw ConversionError(text);
     }
-    return bits.Value();
+    return FromBits(bits);
 }
 
 }  // namespace calc

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/extended/extended.h"
+
 namespace calc {
 
 // ParseNumber: the display text as an 80-bit value, correctly rounded (ties to even).
@@ -15,7 +17,7 @@ namespace calc {
 // Throws EConvertError ("'<text>' is not a valid floating point value", the text verbatim)
 // for anything else, and for a magnitude above the largest finite 80-bit value
 // ("1E4933", "2E4932"). Linear in the text's length; touches no floating-point flag.
-long double ParseNumber(std::string_view text);
+Extended ParseNumber(std::string_view text);
 
 // FormatNumber: fifteen significant digits of the exact value, rounded half up on the
 // sixteenth, trailing zeros dropped; plain form for decimal exponents N in [-3, 15]
@@ -24,7 +26,7 @@ long double ParseNumber(std::string_view text);
 //   0.0001 -> "0,0001"   0.00001 -> "1E-5"   -1.5E-7 -> "-1,5E-7"
 //   zeros and 80-bit subnormals -> "0"   infinities -> "INF", "-INF"   NaN -> "NAN"
 // Never fails; the longest text is 23 characters ("-1,23456789012345E-4932" shape).
-std::string FormatNumber(long double value);
+std::string FormatNumber(Extended value);
 
 // The decimal separator both conversions use: "." until the locale is read.
 char DecimalMark();

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "core/calculator.h"
 #include "core/number_text.h"
 #include "core/working_format.h"
@@ -59,7 +57,7 @@ void Calculator::Equals() {
         Complete(&CalculatorRegisters::PendingDivide);
     }
     if (r.PendingRoot > 0) {
-        StoreRegister(r.ResultValue, Exp(CheckedDivide(calc::Ln(std::fabs(a())), b())));
+        StoreRegister(r.ResultValue, Exp(CheckedDivide(calc::Ln(Abs(a())), b())));
         Complete(&CalculatorRegisters::PendingRoot);
     }
     ReadSecondOperand();

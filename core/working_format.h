@@ -2,29 +2,27 @@
 
 #include <cfenv>
 #include <cstdint>
-#include <limits>
+
+#include "core/extended/extended.h"
 
 namespace calc {
 
-// Every intermediate value is an x87 80-bit extended value; only register stores round
-// to double.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64 &&
-                  std::numeric_limits<Extended>::max_exponent == 16384,
-              "calc87 needs long double to be the x87 80-bit extended format (x86 / x86-64)");
+// Every intermediate value is an 80-bit extended value (core/extended/extended.h); only
+// register stores round to double.
 
 // The primitive steps of every key. Faults are found by testing operands and results,
-// never by processor traps, so the fault masks stay as the process has them. Exp, Sin and
-// Cos are glibc's expl, sinl and cosl, each within one step of the correctly rounded value:
-// they raise the inexact, underflow and (Exp) overflow flags in the x87 and SSE status
-// words, and expl sets rounding to nearest for a moment and puts the control word back. A
-// key's FloatingPointScope clears all that.
+// never by processor traps, so the fault masks stay as the process has them. Ln, Exp, Sin and
+// Cos give the 80-bit value nearest the exact result (ties to even), through GNU MPFR on every
+// machine, so that the digits are the same everywhere; MPFR's own exponent range and flags
+// are put back after each. The processor's flags they and the arithmetic raise are cleared by
+// a key's FloatingPointScope.
 Extended CheckedDivide(Extended a, Extended b);  // EZeroDivide for b = 0, EInvalidOp for 0 / 0
-Extended Ln(Extended x);    // ln 2 * log2 x; EZeroDivide at 0, EInvalidOp below
+Extended Ln(Extended x);                         // EZeroDivide at 0, EInvalidOp below
 Extended Exp(Extended x);   // EOverflow above the working range; 0 or subnormal below it
 Extended Sqrt(Extended x);  // EInvalidOp below 0; sqrt(-0) = -0
 Extended Sin(Extended x);   // +0, no fault, from |x| = 2^63 on
 Extended Cos(Extended x);   // +0, no fault, from |x| = 2^63 on
+Extended LnTen();           // ln 10, correctly rounded like every Ln
 std::int64_t TruncateToInt64(Extended x);  // EInvalidOp outside the signed 64-bit range
 
 // The register store: nearest double, ties to even. EOverflow leaves the register as it
