@@ -12,10 +12,12 @@
 #include "core/extended/soft_extended.h"
 namespace calc {
 using Extended = SoftExtended;
+constexpr Extended FromBits(const ExtendedBits& bits) { return SoftExtended::OfBits(bits); }
 }  // namespace calc
 #else
 #include "core/extended/x87_extended.h"
 namespace calc {
 using Extended = long double;
+inline Extended FromBits(const ExtendedBits& bits) { return X87FromBits(bits); }
 }  // namespace calc
 #endif

@@ -133,6 +133,5 @@ constexpr bool IsInf(SoftExtended x) {
 }
 
 constexpr ExtendedBits BitsOf(SoftExtended x) { return x.Bits(); }
-constexpr SoftExtended FromBits(const ExtendedBits& bits) { return SoftExtended::OfBits(bits); }
 
 }  // namespace calc

@@ -33,7 +33,7 @@ inline ExtendedBits BitsOf(long double value) {
     return bits;
 }
 
-inline long double FromBits(const ExtendedBits& bits) {
+inline long double X87FromBits(const ExtendedBits& bits) {
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &bits.significand, 8);
     const auto top =

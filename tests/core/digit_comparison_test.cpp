@@ -3,23 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "core/faults.h"
 #include "core/number_text.h"
+#include "extended_values.h"
 
 namespace calc {
 namespace {
 
-bool SameValue(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+using testing::kLargest;
+using testing::kSmallestSubnormal;
+using testing::SameValue;
 
-// glibc prints a long double's exact expansion.
-std::string ExactFixed(long double v) {
+// glibc prints a long double's exact expansion; every 80-bit value is one, on x86 and where
+// long double is IEEE binary128.
+std::string ExactFixed(Extended v) {
     std::string text(24000, '\0');  // 4,933 integer digits and 16,445 decimals at most
-    const int n = std::snprintf(text.data(), text.size(), "%.16445Lf", v);
+    const int n = std::snprintf(text.data(), text.size(), "%.16445Lf", static_cast<long double>(v));
     text.resize(static_cast<std::size_t>(n));
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
@@ -48,14 +50,14 @@ protected:
 };
 
 TEST_F(DigitComparison, TheLargestValueAndTextsAHairFromIt) {
-    const std::string largest = ExactFixed(LDBL_MAX);  // 4,933 digits
+    const std::string largest = ExactFixed(kLargest);  // 4,933 digits
     ASSERT_EQ(largest.size(), 4933u);
-    EXPECT_TRUE(SameValue(ParseNumber(largest), LDBL_MAX));
-    std::string below = largest;  // one less, then 9s: LDBL_MAX ends in 0 (5 divides 2^64 - 1)
+    EXPECT_TRUE(SameValue(ParseNumber(largest), kLargest));
+    std::string below = largest;  // one less, then 9s: kLargest ends in 0 (5 divides 2^64 - 1)
     std::size_t i = below.size() - 1;
     while (below[i] == '0') below[i--] = '9';
     --below[i];
-    EXPECT_TRUE(SameValue(ParseNumber(below + "." + std::string(30, '9')), LDBL_MAX));
+    EXPECT_TRUE(SameValue(ParseNumber(below + "." + std::string(30, '9')), kLargest));
     // Above by far less than a step, and far less than the estimate can see: still too big.
     for (const std::string& tail :
          {std::string("1"), std::string(30, '0') + "1", std::string(20000, '0') + "1"}) {
@@ -73,16 +75,16 @@ TEST_F(DigitComparison, TheLargestValueAndTextsAHairFromIt) {
 }
 
 TEST_F(DigitComparison, HalfTheSmallestSubnormalIsATie) {
-    const std::string half = Halved(ExactFixed(LDBL_TRUE_MIN));  // 2^-16446, 11,496 digits
-    EXPECT_TRUE(SameValue(ParseNumber(half), 0.0L));             // ties to even: 0
+    const std::string half = Halved(ExactFixed(kSmallestSubnormal));  // 2^-16446, 11,496 digits
+    EXPECT_TRUE(SameValue(ParseNumber(half), 0.0L));                  // ties to even: 0
     EXPECT_TRUE(SameValue(ParseNumber("-" + half), -0.0L));
-    EXPECT_TRUE(SameValue(ParseNumber(half + "1"), LDBL_TRUE_MIN));  // a hair above
+    EXPECT_TRUE(SameValue(ParseNumber(half + "1"), kSmallestSubnormal));  // a hair above
     std::string below = half;
     --below.back();
     EXPECT_TRUE(SameValue(ParseNumber(below + "99"), 0.0L));
     // Three halves: a tie between the smallest subnormal (odd) and twice it (even).
-    const std::string three_halves = Halved(ExactFixed(3 * LDBL_TRUE_MIN));
-    EXPECT_TRUE(SameValue(ParseNumber(three_halves), 2 * LDBL_TRUE_MIN));
+    const std::string three_halves = Halved(ExactFixed(kSmallestSubnormal * 3));
+    EXPECT_TRUE(SameValue(ParseNumber(three_halves), kSmallestSubnormal * 2));
 }
 
 }  // namespace

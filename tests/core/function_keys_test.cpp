@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 
 #include "key_script.h"
@@ -45,6 +46,12 @@ TEST_F(FunctionKeys, ResultsShown) {
         {{"400", "+/-", "10^x"}, "0"},
         {{"1000", "lg(x)"}, "3"},
         {{"2", "ln"}, "0,693147180559945"},
+        // ln rounded correctly, then stored: one 80-bit step lower stores ...0D7C.
+        {{"type:4,815790748304532997E-51", "ln"},
+         "-115,859939484906",
+         "",
+         ExpectedRegisters{std::bit_cast<double>(0x357CD42D876A41A4u), 0.0,
+                           std::bit_cast<double>(0xC05CF7093F9F0D7Bu), kNoFlags}},
         {{"type:1E-400", "x^2"}, "0"},
     };
     for (const KeyCase& c : cases) ExpectCase(c);

@@ -3,20 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "core/faults.h"
+#include "extended_values.h"
 
 namespace calc {
 namespace {
 
-// Bit-for-bit equality of 80-bit values, so that -0 differs from +0.
-bool SameValue(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+using testing::kLargest;
+using testing::kSmallestNormal;
+using testing::kSmallestSubnormal;
+using testing::SameValue;
 
 class NumberText : public ::testing::Test {
 protected:
@@ -24,7 +25,7 @@ protected:
 };
 
 struct FormatCase {
-    long double value;
+    Extended value;
     const char* comma_text;  // the "." text is the same with the separator swapped
 };
 
@@ -56,16 +57,16 @@ TEST_F(NumberText, FormatsWithBothSeparators) {
         {DBL_MAX, "1,79769313486232E308"},
         {std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324"},
         {1e500L, "1E500"},
-        {LDBL_MAX, "1,18973149535723E4932"},
+        {kLargest, "1,18973149535723E4932"},
         {0.0, "0"},
         {-0.0, "0"},
-        {LDBL_TRUE_MIN, "0"},  // 80-bit subnormals show as zero
-        {-LDBL_MIN / 2, "0"},
-        {LDBL_MIN, "3,36210314311209E-4932"},
-        {HUGE_VALL, "INF"},
-        {-HUGE_VALL, "-INF"},
-        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
-        {-std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+        {kSmallestSubnormal, "0"},  // 80-bit subnormals show as zero
+        {-kSmallestNormal / 2, "0"},
+        {kSmallestNormal, "3,36210314311209E-4932"},
+        {HUGE_VAL, "INF"},
+        {-HUGE_VAL, "-INF"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {-std::numeric_limits<double>::quiet_NaN(), "NAN"},
         // Half up on the sixteenth digit, never half to even.
         {1000000000000005.0, "1,00000000000001E15"},
         {1000000000000025.0, "1,00000000000003E15"},
@@ -85,14 +86,15 @@ TEST_F(NumberText, FormatsWithBothSeparators) {
 }
 
 TEST_F(NumberText, FormattingRaisesNoFlag) {
+    const Extended values[] = {1.0L / 3, kSmallestSubnormal, HUGE_VAL, 1e-4000L};
     std::feclearexcept(FE_ALL_EXCEPT);
-    for (long double v : {1.0L / 3, LDBL_TRUE_MIN, HUGE_VALL, 1e-4000L}) FormatNumber(v);
+    for (Extended v : values) FormatNumber(v);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
 struct ParseCase {
     const char* text;
-    long double value;
+    Extended value;
 };
 
 TEST_F(NumberText, ParsesNumbers) {
@@ -124,10 +126,10 @@ TEST_F(NumberText, ParsesNumbers) {
         {"1E-4999", 0},
         {"123456789012345678901234567890", 123456789012345678901234567890.0L},
         {"0,1", 0.1L},
-        {"1,18973149535723176502E4932", LDBL_MAX},
-        {"3,6451995318824746025E-4951", LDBL_TRUE_MIN},
+        {"1,18973149535723176502E4932", kLargest},
+        {"3,6451995318824746025E-4951", kSmallestSubnormal},
         {"1,8E-4951", 0},  // below half the smallest subnormal
-        {"1,9E-4951", LDBL_TRUE_MIN},
+        {"1,9E-4951", kSmallestSubnormal},
         // Exactly halfway between 1 and the next value: ties to even. Just above: up.
         {"1,0000000000000000000542101086242752217003726400434970855712890625", 1},
         {"1,00000000000000000005421010862427522170037264004349708557128906251", 1 + 0x1p-63L},

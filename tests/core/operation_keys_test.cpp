@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "core/extended/extended.h"
 #include "key_script.h"
 
 namespace calc::testing {
@@ -102,8 +103,7 @@ TEST_F(OperationKeys, SeveralFlagsRaisedAtOnce) {
         {{"type:1E300", "%", "type:1E300", "="},
          "1E300",
          "EOverflow",
-         ExpectedRegisters{1e300, static_cast<double>(static_cast<long double>(1e300) / 100), 0.0,
-                           "00000001"}},
+         ExpectedRegisters{1e300, static_cast<double>(Extended{1e300} / 100), 0.0, "00000001"}},
     };
     for (const KeyCase& c : cases) ExpectCase(c);
 }
