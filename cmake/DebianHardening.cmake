@@ -7,8 +7,8 @@ if(NOT CALC87_HARDENING)
 endif()
 
 find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
-# The build type keeps its own optimisation level (-O3 for the release) and CPack strips the
-# package, so dpkg's -O2 and -g are left out.
+# The build type keeps its own optimisation level (-O3 for the release) and its own debug
+# information, so dpkg's -O2 and -g are left out.
 set(strip "-g -O2")
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     # Run in the source folder so its reproducible-build prefix map makes paths relative to it.

@@ -1,7 +1,7 @@
-# One release, one version: project() gives it, the newest changelog entry must be for it and
-# gives its date, and the metainfo and the manual page are configured from both.
+# One release, one version: project() gives it, the newest entry of the Debian changelog must be
+# for it and gives its date, and the metainfo and the manual page are configured from both.
 find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
-set(changelog ${CMAKE_CURRENT_SOURCE_DIR}/changelog)
+set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 foreach(field Version Timestamp)
     execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${changelog} -S ${field}

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Reads the package's copyright file as Debian's machine-readable format (copyright-format
+"""Reads Debian's copyright file as Debian's machine-readable format (copyright-format
 1.0) with python3-debian's strict parser, and checks that it licenses every file under the
 project's LICENSE, word for word."""
 import sys
@@ -23,8 +23,9 @@ everything = copyright.find_files_paragraph("calc87.cpp")
 if everything is None or everything.files != ("*",):
     sys.exit("FAIL: no Files: * paragraph")
 license = everything.license
-if license.synopsis != "MIT":
-    sys.exit(f"FAIL: the files are under {license.synopsis!r}, not MIT")
+# copyright-format 1.0 names the MIT text of LICENSE "Expat".
+if license.synopsis != "Expat":
+    sys.exit(f"FAIL: the files are under {license.synopsis!r}, not Expat")
 if "the calc87 developers" not in everything.copyright:
     sys.exit(f"FAIL: Copyright is {everything.copyright!r}")
 
@@ -33,4 +34,4 @@ with open(license_path, encoding="utf-8") as f:
 granted = words[words.index("Permission"):]
 if license.text.split() != granted:
     sys.exit("FAIL: the licence text differs from LICENSE")
-print(f"copyright OK: copyright-format 1.0, Files: * under MIT, {len(granted)} words of licence")
+print(f"copyright OK: copyright-format 1.0, Files: * under Expat, {len(granted)} words of licence")

@@ -47,6 +47,8 @@ done
 # As lintian renders it: any groff warning fails, and so does a page without the sections
 # that say what the program is, how it starts and how it ends.
 page=$prefix/share/man/man1/calc87.1.gz
+# man-db's seccomp sandbox kills man under libfaketime, which reproducibility checks run with.
+export MAN_DISABLE_SECCOMP=1
 rendered=$root/calc87.1.txt
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
     >/dev/null 2>"$root/man.err"
