@@ -10,6 +10,7 @@ packages=(
     xvfb xauth x11-utils xdotool libx11-dev xclip openbox locales
     clang libclang-rt-14-dev clang-format clang-tidy
     desktop-file-utils appstream dpkg-dev file lintian man-db groff-base python3-debian
+    debhelper devscripts blhc autopkgtest faketime diffoscope-minimal
     imagemagick librsvg2-bin
     libxdamage-dev valgrind
     python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin

@@ -31,3 +31,9 @@ ctest --preset asan
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ctest --preset fuzz
+
+# ---- The Debian package ------------------------------------------------------------------
+# Built as Debian builds it, with its tests; lintian, hardening-check and blhc; installed and
+# tested as installed (the install test, the autopkgtest); and built again elsewhere, by
+# another user with another clock, to the same bytes.
+bash tests/packaging/debian-package-test.sh build/debian

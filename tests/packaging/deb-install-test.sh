@@ -1,47 +1,38 @@
 #!/usr/bin/env bash
-# Builds the .deb from a configured build, installs it into this machine, starts the installed
-# calculator on an X server of its own, checks that its window maps, quits it through its menu
-# and removes the package again, leaving the machine's package set as it was.
+# Installs the package DEB into this machine, starts the installed calculator on an X server
+# of its own, checks that its window maps, quits it through its menu and removes the package
+# again, leaving the machine's package set as it was.
 set -euo pipefail
-build=$1
+deb=$(readlink -f "$1")
 skip=77
 fail() { echo "FAIL: $*"; exit 1; }
 source "$(dirname "$0")/../../tools/x-server.sh"
-source "$(dirname "$0")/build-deb.sh"
+source "$(dirname "$0")/machine-packages.sh"
 
 if [ "$(id -u)" -ne 0 ] || { [ "${CI:-}" != true ] && [ "${CALC87_TEST_DEB:-}" != 1 ]; }; then
     echo "skipped: installs a package into the machine; runs as root with CI=true or CALC87_TEST_DEB=1"
     exit $skip
 fi
-if dpkg-query -W -f='${Status}' calc87 2>/dev/null | grep -q 'ok installed'; then
-    echo "skipped: a calc87 package is already installed, and it is not ours to remove"
-    exit $skip
-fi
+remember_packages || { echo "skipped"; exit $skip; }
 
 work=$(mktemp -d)
-chmod 755 "$work"  # apt reads the local .deb as its unprivileged user
-packages_before=$(dpkg-query -W -f='${Package}\n' | sort)
 xvfb= app=
 cleanup() {
     set +e
     [ -n "$app" ] && kill "$app" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
-    if dpkg-query -W -f='${Status}' calc87 2>/dev/null | grep -q 'ok installed'; then
-        DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq calc87 >/dev/null
-    fi
-    # Anything apt pulled in for the package goes too.
-    extra=$(comm -13 <(echo "$packages_before") <(dpkg-query -W -f='${Package}\n' | sort))
-    [ -n "$extra" ] && DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq $extra >/dev/null
+    restore_packages
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-deb=$(build_deb "$build" "$work")
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "Depends does not name Qt Widgets: $depends"
+# Without its X11 platform plugin Qt aborts before any window exists.
+[[ $depends == *qt6-qpa-plugins* ]] || fail "Depends does not name Qt's platform plugins: $depends"
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log"; fail "apt-get install"; }
 
 desktop=/usr/share/applications/org.calc87.Calc87.desktop
@@ -72,6 +63,6 @@ wait "$app" || status=$?
 app=
 [ "$status" -eq 0 ] || { cat "$work/app.log"; fail "calc87 exited with $status"; }
 
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq calc87 >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 remove -y -qq calc87 >/dev/null
 [ ! -e /usr/bin/calc87 ] || fail "/usr/bin/calc87 is still there after removal"
 echo "deb OK: $(basename "$deb"), Depends: $depends"
