@@ -1,198 +1,138 @@
-// sin, cos, ln and e^x against GNU MPFR: each result within one step of the correctly
-// rounded 80-bit value, on random arguments in every binade and next to multiples of pi/2.
-// A class is one function on one family of arguments. CALC87_MATH_COUNT sets the cases per
-// class (default 10000) and CALC87_DIFF_SEED varies the random sequence.
+// sin, cos, ln and e^x against GNU MPFR at 256 bits, rounded by the test's own code: every
+// result must be the nearest 80-bit value, 0 ulp, on random arguments in every binade, next to
+// multiples of pi/2 and at the ends of e^x's range; then the keys built on them, on arguments
+// whose result lies next to the halfway point between two doubles, where the register shows
+// any error. A class is one function on one family of arguments. CALC87_MATH_COUNT sets the
+// cases per class (default 10000) and CALC87_DIFF_SEED varies the random sequence.
 
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
-#include <algorithm>
-#include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "core/calculator.h"
 #include "core/faults.h"
+#include "core/number_text.h"
 #include "core/working_format.h"
 #include "tests/differential/differential_run.h"
+#include "tests/differential/exact_reference.h"
+#include "tests/differential/near_midpoint_arguments.h"
 
 namespace calc::reference {
 namespace {
 
 long CaseCount() { return EnvironmentNumber("CALC87_MATH_COUNT", 10000); }
 
-// One MPFR number of a given precision, cleared on scope exit.
-class Mpfr {
-public:
-    explicit Mpfr(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
-    Mpfr(mpfr_prec_t precision, long double exact) : Mpfr(precision) {
-        mpfr_set_ld(value_, exact, MPFR_RNDN);
-    }
-    ~Mpfr() { mpfr_clear(value_); }
-    Mpfr(const Mpfr&) = delete;
-    Mpfr& operator=(const Mpfr&) = delete;
-    mpfr_ptr get() { return value_; }
-
-private:
-    mpfr_t value_;
-};
-
-// The 80-bit format in MPFR's terms (value = m * 2^e with 1/2 <= m < 1): 64 significand
-// bits, e at most 16384, and the smallest subnormal 2^-16445 has e = -16444.
-constexpr mpfr_prec_t kPrecision = LDBL_MANT_DIG;
-constexpr mpfr_exp_t kMaxExponent = LDBL_MAX_EXP;
-constexpr mpfr_exp_t kMinExponent = LDBL_MIN_EXP - LDBL_MANT_DIG + 1;
-constexpr mpfr_exp_t kSmallestStepExponent = kMinExponent - 1;  // the subnormal step
-static_assert(kMaxExponent == 16384 && kMinExponent == -16444);
-
-// Enough bits that the error figures are exact to far below a thousandth of a step.
-constexpr mpfr_prec_t kWidePrecision = 192;
-
-using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
-
-// Sets the 80-bit exponent range for its lifetime.
-class ExtendedExponentRange {
-public:
-    ExtendedExponentRange() : min_(mpfr_get_emin()), max_(mpfr_get_emax()) {
-        mpfr_set_emin(kMinExponent);
-        mpfr_set_emax(kMaxExponent);
-    }
-    ~ExtendedExponentRange() {
-        mpfr_set_emin(min_);
-        mpfr_set_emax(max_);
-    }
-    ExtendedExponentRange(const ExtendedExponentRange&) = delete;
-    ExtendedExponentRange& operator=(const ExtendedExponentRange&) = delete;
-
-private:
-    mpfr_exp_t min_;
-    mpfr_exp_t max_;
-};
-
-// f(x) rounded once to the 80-bit format, subnormals and overflow to infinity included.
-long double RoundedToExtended(MpfrFunction f, long double x) {
-    const ExtendedExponentRange range;
-    Mpfr argument(kPrecision, x);
-    Mpfr result(kPrecision);
-    int ternary = f(result.get(), argument.get(), MPFR_RNDN);
-    ternary = mpfr_check_range(result.get(), ternary, MPFR_RNDN);
-    mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
-    return mpfr_get_ld(result.get(), MPFR_RNDN);
-}
-
-// |got - f(x)| in units of the 80-bit format's last place at f(x).
-double ErrorInSteps(MpfrFunction f, long double x, long double got) {
-    Mpfr argument(kPrecision, x);
-    Mpfr exact(kWidePrecision);
-    f(exact.get(), argument.get(), MPFR_RNDN);
-    if (mpfr_zero_p(exact.get())) return got == 0 ? 0 : HUGE_VAL;
-    const mpfr_exp_t step = std::max(mpfr_get_exp(exact.get()) - kPrecision, kSmallestStepExponent);
-    Mpfr error(kWidePrecision, got);
-    mpfr_sub(error.get(), error.get(), exact.get(), MPFR_RNDN);
-    mpfr_mul_2si(error.get(), error.get(), -step, MPFR_RNDN);
-    return std::fabs(mpfr_get_d(error.get(), MPFR_RNDN));
-}
-
-bool WithinOneStep(long double got, long double want) {
-    return got == want || got == std::nextafter(want, HUGE_VALL) ||
-           got == std::nextafter(want, -HUGE_VALL);
-}
-
-std::string Hex(long double value) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%La", value);
+std::string Shown(const ExtendedBits& b) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%c%04x:%016llx", b.negative ? '-' : '+',
+                  unsigned{b.biased_exponent}, static_cast<unsigned long long>(b.significand));
     return text;
 }
 
-// ---- Arguments ----
+// ---- Arguments, built from their fields ----
 
-long double Negated(std::mt19937_64& random, long double x) { return random() & 1 ? -x : x; }
+using Random = std::mt19937_64;
 
-// |x| in [2^binade, 2^(binade+1)) with all 64 significand bits random.
-long double InBinade(std::mt19937_64& random, int binade) {
-    const std::uint64_t significand = random() | 0x8000000000000000u;
-    return std::ldexp(static_cast<long double>(significand), binade - 63);
+ExtendedBits Negated(Random& random, ExtendedBits x) {
+    x.negative = (random() & 1) != 0;
+    return x;
 }
 
-int BinadeFrom(std::mt19937_64& random, int lowest, int highest) {
+// |x| in [2^binade, 2^(binade+1)) with all 64 significand bits random.
+ExtendedBits InBinade(Random& random, int binade) {
+    return ExtendedBits{random() | ExtendedBits::kIntegerBit,
+                        static_cast<std::uint16_t>(ExtendedBits::kBias + binade), false};
+}
+
+int BinadeFrom(Random& random, int lowest, int highest) {
     return std::uniform_int_distribution<int>(lowest, highest)(random);
 }
 
+// A normal value the given number of steps further from zero (or nearer, if negative): the
+// normal values in order are the biased exponent and the significand's 63 fraction bits.
+ExtendedBits Stepped(ExtendedBits x, long steps) {
+    constexpr std::uint64_t kFraction = ExtendedBits::kIntegerBit - 1;
+    const std::uint64_t position =
+        (std::uint64_t{x.biased_exponent} << 63 | (x.significand & kFraction)) +
+        static_cast<std::uint64_t>(steps);
+    x.biased_exponent = static_cast<std::uint16_t>(position >> 63);
+    x.significand = ExtendedBits::kIntegerBit | (position & kFraction);
+    return x;
+}
+
 // Every binade from 2^-30 to the last below 2^63, from where the keys give +0.
-long double TrigonometricBinades(std::mt19937_64& random) {
+ExtendedBits TrigonometricBinades(Random& random) {
     return Negated(random, InBinade(random, BinadeFrom(random, -30, 62)));
 }
 
-long double PositiveBinades(std::mt19937_64& random) {
+ExtendedBits PositiveBinades(Random& random) {
     return InBinade(random, BinadeFrom(random, -30, 62));
-}
-
-// A value the given number of steps from x.
-long double Stepped(long double x, int steps) {
-    for (; steps > 0; --steps) x = std::nextafter(x, HUGE_VALL);
-    for (; steps < 0; ++steps) x = std::nextafter(x, -HUGE_VALL);
-    return x;
 }
 
 // k pi/2 for k of any size with k pi/2 < 2^63, rounded to 80 bits, and up to three steps
 // either side: where sin or cos nears zero and every bit of the reduction counts.
-long double NearHalfPiMultiples(std::mt19937_64& random) {
-    constexpr mpfr_prec_t kPiPrecision = 320;  // 2^63 * 2^-320 is far below any step here
-    Mpfr multiple(kPiPrecision);
-    Mpfr limit(kPiPrecision, 0x1p63L);
+ExtendedBits NearHalfPiMultiples(Random& random) {
+    Mpfr multiple(320);  // 2^63 x 2^-320 is far below any step here
+    Mpfr factor(64);
     do {
         const int bits = std::uniform_int_distribution<int>(1, 62)(random);
-        const unsigned long k = (random() >> (64 - bits)) | 1ul << (bits - 1);
+        const std::uint64_t k = (random() >> (64 - bits)) | std::uint64_t{1} << (bits - 1);
+        SetUnsigned64(factor.get(), k);
         mpfr_const_pi(multiple.get(), MPFR_RNDN);
-        mpfr_mul_ui(multiple.get(), multiple.get(), k, MPFR_RNDN);
+        mpfr_mul(multiple.get(), multiple.get(), factor.get(), MPFR_RNDN);
         mpfr_div_2ui(multiple.get(), multiple.get(), 1, MPFR_RNDN);
-    } while (mpfr_cmp(multiple.get(), limit.get()) >= 0);
-    const long double nearest = mpfr_get_ld(multiple.get(), MPFR_RNDN);
+    } while (mpfr_cmp_d(multiple.get(), 0x1p63) >= 0);
     const int steps = std::uniform_int_distribution<int>(-3, 3)(random);
-    return Negated(random, Stepped(nearest, steps));
+    return Negated(random, Stepped(NearestExtended(multiple.get(), true), steps));
 }
+
+// ln of an 80-bit value, rounded.
+ExtendedBits LnOf(const ExtendedBits& x) { return CorrectlyRounded(mpfr_log, x); }
+
+const ExtendedBits kLargest{~std::uint64_t{0}, 0x7FFE, false};
+const ExtendedBits kSmallestNormal{ExtendedBits::kIntegerBit, 1, false};
+const ExtendedBits kSmallestSubnormal{1, 0, false};
 
 // The two ends of e^x's range: ln of the largest value, past which EOverflow, and ln of the
 // smallest subnormal, past which 0, and the subnormal results between ln of the smallest
-// normal and there.
-long double LnOf(long double x) {
-    Mpfr argument(kPrecision, x);
-    Mpfr result(kPrecision);
-    mpfr_log(result.get(), argument.get(), MPFR_RNDN);
-    return mpfr_get_ld(result.get(), MPFR_RNDN);
-}
-
-long double ExpRangeEnds(std::mt19937_64& random) {
-    static const long double overflow_edge = LnOf(LDBL_MAX);
-    static const long double underflow_edge = LnOf(LDBL_TRUE_MIN);
-    static const long double subnormal_edge = LnOf(LDBL_MIN);
-    // Both edges lie in [2^13, 2^14), where one step is 2^-50.
-    const long double steps = std::uniform_int_distribution<int>(-1 << 20, 1 << 20)(random);
+// normal and there. All three lie in [2^13, 2^14) in magnitude, where one step is 2^-50.
+ExtendedBits ExpRangeEnds(Random& random) {
+    static const ExtendedBits overflow_edge = LnOf(kLargest);
+    static const ExtendedBits underflow_edge = LnOf(kSmallestSubnormal);
+    static const ExtendedBits subnormal_edge = LnOf(kSmallestNormal);
+    const int steps = std::uniform_int_distribution<int>(-1 << 20, 1 << 20)(random);
     switch (random() % 3) {
         case 0:
-            return overflow_edge + steps * 0x1p-50L;
+            return Stepped(overflow_edge, steps);
         case 1:
-            return underflow_edge + steps * 0x1p-50L;
-        default:
-            return std::uniform_real_distribution<long double>(underflow_edge,
-                                                               subnormal_edge)(random);
+            return Stepped(underflow_edge, steps);
+        default: {
+            ExtendedBits x = subnormal_edge;
+            x.significand = std::uniform_int_distribution<std::uint64_t>(
+                subnormal_edge.significand, underflow_edge.significand)(random);
+            return x;
+        }
     }
 }
 
 // 1 + d and 1 - d for d from 2^-64 to 1/2, where ln x nears zero.
-long double NearOne(std::mt19937_64& random) {
-    const long double d = InBinade(random, BinadeFrom(random, -64, -2));
-    return random() & 1 ? 1 + d : 1 - d;
+ExtendedBits NearOne(Random& random) {
+    const Extended d = FromBits(InBinade(random, BinadeFrom(random, -64, -2)));
+    return BitsOf(random() & 1 ? 1 + d : 1 - d);
 }
 
 // Both signs, every binade from 2^-30 up to the ends of the finite range.
-long double ExpBinades(std::mt19937_64& random) {
-    static const long double overflow_edge = LnOf(LDBL_MAX);
-    static const long double underflow_edge = LnOf(LDBL_TRUE_MIN);
+ExtendedBits ExpBinades(Random& random) {
+    static const Extended overflow_edge = FromBits(LnOf(kLargest));
+    static const Extended underflow_edge = FromBits(LnOf(kSmallestSubnormal));
     for (;;) {
-        const long double x = Negated(random, InBinade(random, BinadeFrom(random, -30, 13)));
-        if (x < overflow_edge && x > underflow_edge) return x;
+        const ExtendedBits x = Negated(random, InBinade(random, BinadeFrom(random, -30, 13)));
+        if (FromBits(x) < overflow_edge && FromBits(x) > underflow_edge) return x;
     }
 }
 
@@ -200,49 +140,37 @@ long double ExpBinades(std::mt19937_64& random) {
 
 struct MathClass {
     const char* name;
-    long double (*core)(long double);
+    Extended (*core)(Extended);
     MpfrFunction reference;
-    long double (*next)(std::mt19937_64&);
+    ExtendedBits (*next)(Random&);
 };
 
 void PrintTo(const MathClass& c, std::ostream* out) { *out << c.name; }
 
+// "" when the core gives the correctly rounded value of f(x), or EOverflow for INF.
+std::string CheckStep(const MathClass& c, const ExtendedBits& x) {
+    const ExtendedBits want = CorrectlyRounded(c.reference, x);
+    const std::string shown = std::string(c.name) + "(" + Shown(x) + "): expected " + Shown(want);
+    const bool want_overflow = want.biased_exponent == 0x7FFF;
+    try {
+        const ExtendedBits got = BitsOf(c.core(FromBits(x)));
+        return got == want && !want_overflow ? "" : shown + ", got " + Shown(got);
+    } catch (const EOverflow&) {
+        return want_overflow ? "" : shown + ", got EOverflow";
+    }
+}
+
 class MathDifferential : public ::testing::TestWithParam<MathClass> {};
 
-TEST_P(MathDifferential, WithinOneStepOfTheCorrectlyRoundedValue) {
+TEST_P(MathDifferential, CorrectlyRounded) {
     const MathClass& c = GetParam();
-    std::mt19937_64 random = Generator(c.name);
+    Random random = Generator(c.name);
     Mismatches mismatches;
-    double worst = 0;
-    long double worst_argument = 0;
     const long count = CaseCount();
     for (long i = 0; i < count; ++i) {
-        const long double x = c.next(random);
-        const long double want = RoundedToExtended(c.reference, x);
-        const std::string shown = std::string(c.name) + "(" + Hex(x) + "): expected " + Hex(want);
-        long double got;
-        try {
-            got = c.core(x);
-        } catch (const EOverflow&) {
-            // Only past the largest value, or at it: one step up from it is infinity.
-            if (!std::isinf(std::nextafter(want, HUGE_VALL))) {
-                mismatches.Report(shown + ", got EOverflow");
-            }
-            continue;
-        }
-        if (std::isinf(want) ? !std::isinf(got) : !WithinOneStep(got, want)) {
-            mismatches.Report(shown + ", got " + Hex(got));
-        }
-        if (std::isfinite(got)) {
-            const double error = ErrorInSteps(c.reference, x, got);
-            if (error > worst) {
-                worst = error;
-                worst_argument = x;
-            }
-        }
+        const std::string mismatch = CheckStep(c, c.next(random));
+        if (!mismatch.empty()) mismatches.Report(mismatch);
     }
-    std::printf("%-20s %9ld cases, largest error %.4f ulp at %s\n", c.name, count, worst,
-                Hex(worst_argument).c_str());
     EXPECT_EQ(mismatches.Count(), 0) << "of " << count << " arguments";
 }
 
@@ -258,22 +186,98 @@ INSTANTIATE_TEST_SUITE_P(
                       MathClass{"ExpRangeEnds", calc::Exp, mpfr_exp, ExpRangeEnds}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The hardest exponential argument of the format: after its rounding bit, e^x has 75 equal
+// bits, so only a result exact to about 2^-140 rounds it right. Subnormal results and their
+// ties, and the ends of the range, as fixed cases.
+TEST(MathSteps, HardCases) {
+    const ExtendedBits hardest{0xB12D63DFD2A55D39u, ExtendedBits::kBias - 14, true};
+    {
+        const Mpfr argument(hardest);
+        Mpfr exact;
+        mpfr_exp(exact.get(), argument.get(), MPFR_RNDN);
+        const GridRounding r = RoundToGrid(exact.get(), 64, -16445);
+        EXPECT_LT(std::fmin(r.from_halfway, 0.5 - r.from_halfway), 0x1p-75) << "not that hard";
+    }
+    const MathClass exp{"Exp", calc::Exp, mpfr_exp, nullptr};
+    const MathClass sin{"Sin", calc::Sin, mpfr_sin, nullptr};
+    for (const ExtendedBits& x :
+         {hardest, Stepped(LnOf(kLargest), 1), LnOf(kLargest), LnOf(kSmallestSubnormal),
+          Stepped(LnOf(kSmallestSubnormal), 1), LnOf(kSmallestNormal)}) {
+        EXPECT_EQ(CheckStep(exp, x), "");
+    }
+    // sin x rounds to x for tiny x, on the subnormals' coarser grid too.
+    for (const ExtendedBits& x :
+         {kSmallestSubnormal, ExtendedBits{0x5555u, 0, true}, kSmallestNormal,
+          ExtendedBits{0x8000000000000001u, 16383 - 40, false}}) {
+        EXPECT_EQ(CheckStep(sin, x), "");
+    }
+}
+
 // The judge itself, on values known by other means.
 TEST(MathReference, KnowsTheRangeAndTheRounding) {
-    EXPECT_EQ(RoundedToExtended(mpfr_exp, 1), 0xa.df85458a2bb4a9bp-2L);  // e rounded to 64 bits
-    EXPECT_EQ(RoundedToExtended(mpfr_exp, 12000), HUGE_VALL);
-    EXPECT_EQ(RoundedToExtended(mpfr_exp, -12000), 0);
+    EXPECT_EQ(CorrectlyRounded(mpfr_exp, ExtendedBits{ExtendedBits::kIntegerBit, 16383, false}),
+              (ExtendedBits{0xADF85458A2BB4A9Bu, 16384, false}));  // e
+    EXPECT_EQ(CorrectlyRounded(mpfr_exp, BitsOf(12000)).biased_exponent, 0x7FFF);
+    EXPECT_EQ(CorrectlyRounded(mpfr_exp, BitsOf(-12000)), (ExtendedBits{0, 0, false}));
     // e^(ln of the smallest subnormal) rounds to that subnormal, not to a 64-bit value.
-    EXPECT_EQ(RoundedToExtended(mpfr_exp, LnOf(LDBL_TRUE_MIN)), LDBL_TRUE_MIN);
-    EXPECT_EQ(RoundedToExtended(mpfr_log, 2), 0xb.17217f7d1cf79acp-4L);
-    EXPECT_EQ(RoundedToExtended(mpfr_sin, 0x1p-40L), 0x1p-40L);  // x - x^3/6 rounds to x
-    EXPECT_TRUE(WithinOneStep(std::nextafter(1.0L, 0.0L), 1.0L));
-    EXPECT_FALSE(WithinOneStep(std::nextafter(std::nextafter(1.0L, 2.0L), 2.0L), 1.0L));
-    EXPECT_EQ(ErrorInSteps(mpfr_exp, 0, 1), 0);
-    EXPECT_NEAR(ErrorInSteps(mpfr_exp, 0, std::nextafter(1.0L, 2.0L)), 1, 1e-9);
+    EXPECT_EQ(CorrectlyRounded(mpfr_exp, LnOf(kSmallestSubnormal)), kSmallestSubnormal);
+    EXPECT_EQ(LnOf(BitsOf(2)), (ExtendedBits{0xB17217F7D1CF79ACu, 16382, false}));
+    // Ties to even on both grids, and the carry into the next binade.
+    Mpfr tie(ExtendedBits{0xFFFFFFFFFFFFFFFFu, 16383, false});
+    mpfr_add_d(tie.get(), tie.get(), 0x1p-64, MPFR_RNDN);  // halfway to 2
+    EXPECT_EQ(NearestExtended(tie.get(), true),
+              (ExtendedBits{ExtendedBits::kIntegerBit, 16384, false}));
+    const Mpfr three_subnormal_steps(ExtendedBits{3, 0, false});
+    Mpfr half;
+    mpfr_div_2ui(half.get(), three_subnormal_steps.get(), 1, MPFR_RNDN);
+    EXPECT_EQ(NearestExtended(half.get(), true), (ExtendedBits{2, 0, false}));
+    const Mpfr double_tie(ExtendedBits{0x8000000000000400u, 16383, false});  // 1 + 2^-53
+    EXPECT_EQ(NearestDouble(double_tie.get(), true), 1.0);
+    const Mpfr double_tie_up(ExtendedBits{0x8000000000000C00u, 16383, false});  // 1 + 3 x 2^-53
+    EXPECT_EQ(NearestDouble(double_tie_up.get(), true), 1 + 0x1p-51);
     // Every multiple stays below 2^63, the nearest value next to it.
-    std::mt19937_64 random(1);
-    for (int i = 0; i < 1000; ++i) EXPECT_LT(std::fabs(NearHalfPiMultiples(random)), 0x1p63L);
+    Random random(1);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_LT(std::fabs(static_cast<double>(FromBits(NearHalfPiMultiples(random)))), 0x1p63);
+    }
+}
+
+// ---- The keys next to a double halfway point ----
+
+// The exact decimal expansion of x, which every reading turns back into x.
+std::string ExactText(double x) {
+    char text[1100];
+    const auto end =
+        std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 1074);
+    return std::string(text, end.ptr);
+}
+
+// Each key on arguments whose last step's exact result lies within a quarter of an 80-bit
+// step of a double halfway point (near_midpoint_arguments.h): there the correctly rounded step
+// is the halfway point itself and the store rounds it to even, while a step one off either
+// way lands elsewhere for at least one of the two.
+TEST(KeysNearDoubleHalfway, StoreTheCorrectlyRoundedChain) {
+    SetDecimalMark('.');
+    Mismatches mismatches;
+    for (const NearMidpointArgument& a : kNearMidpointArguments) {
+        const std::string text = ExactText(a.x);
+        ASSERT_EQ(static_cast<double>(ParseNumber(text)), a.x) << text;
+        Mpfr last;
+        KeyLastStep(a.key, a.x, last.get());
+        ASSERT_LT(ExtendedStepsFromDoubleHalfway(last.get()), 0.25) << a.key << " " << text;
+        TextDisplay display(text);
+        Calculator calculator(display);
+        calculator.Press(a.key);
+        const double want = KeyRegister(a.key, a.x);
+        const double got = calculator.Registers().ResultValue;
+        if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(want)) {
+            char shown[160];
+            std::snprintf(shown, sizeof shown, "%s(%a): expected %a, got %a", a.key, a.x, want,
+                          got);
+            mismatches.Report(shown);
+        }
+    }
+    EXPECT_EQ(mismatches.Count(), 0) << "of " << std::size(kNearMidpointArguments) << " presses";
 }
 
 }  // namespace
