@@ -22,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint16_t top;
     std::memcpy(&significand, bytes, 8);
     std::memcpy(&top, bytes + 8, 2);
-    constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+    constexpr std::uint64_t kIntegerBit = ExtendedBits::kIntegerBit;
     significand = (top & 0x7FFF) == 0 ? significand & ~kIntegerBit : significand | kIntegerBit;
-    const long double value = reference::FromBits(significand, top);
+    const Extended value = FromBits(
+        ExtendedBits{significand, static_cast<std::uint16_t>(top & 0x7FFF), (top & 0x8000) != 0});
     const char mark = (bytes[10] & 1) != 0 ? '.' : ',';
     SetDecimalMark(mark);
 
@@ -41,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (text == "INF" || text == "-INF" || text == "NAN") return 0;
 
-    long double back = 0;
+    Extended back = 0;
     try {
         back = ParseNumber(text);
     } catch (...) {
         fuzz::Fail("does not read back", detail);
     }
-    const std::optional<long double> rounded = reference::ExpectedParse(text, mark);
+    const std::optional<Extended> rounded = reference::ExpectedParse(text, mark);
     if (!rounded || !reference::SameBits(back, *rounded)) fuzz::Fail("reads back wrong", detail);
     return 0;
 }

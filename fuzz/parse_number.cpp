@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char mark = (data[0] & 1) != 0 ? '.' : ',';
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     SetDecimalMark(mark);
-    const std::optional<long double> expected = reference::ExpectedParse(text, mark);
+    const std::optional<Extended> expected = reference::ExpectedParse(text, mark);
 
     const auto before = fuzz::FloatingPointState::Now();
-    long double value = 0;
+    Extended value = 0;
     try {
         value = ParseNumber(text);
     } catch (const EConvertError& e) {

@@ -135,10 +135,25 @@ TEST_F(FunctionKeys, ReplaceThePendingFirstOperand) {
     for (const KeyCase& c : cases) ExpectCase(c);
 }
 
+// The control state besides the flags: on x86-64 the x87 and SSE control words whole, on
+// arm64 the FPCR, elsewhere the rounding mode.
+void ExpectSameControl(const std::fenv_t& now, const std::fenv_t& start) {
+#if defined(__x86_64__)
+    EXPECT_EQ(now.__control_word, start.__control_word);
+    EXPECT_EQ(now.__mxcsr & ~FE_ALL_EXCEPT, start.__mxcsr & ~FE_ALL_EXCEPT);
+#elif defined(__aarch64__)
+    EXPECT_EQ(now.__fpcr, start.__fpcr);
+#else
+    (void)now;
+    (void)start;
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+#endif
+}
+
 // Whatever a key does, failing or not, the floating-point environment is left as it was.
 TEST_F(FunctionKeys, LeaveTheFloatingPointEnvironmentAlone) {
-    // glibc's sinl and cosl reduce large arguments in SSE doubles, expl sets the x87 rounding
-    // for a moment and raises underflow for tiny results: both control words are checked.
+    // MPFR computes with doubles inside, and the arithmetic raises inexact, underflow and
+    // overflow: the flags and the control state are checked after every script.
     const KeyScript scripts[] = {
         {"1", "/", "3", "="},   {"0", "ctg(x)"},
         {"type:1E19", "tg(x)"}, {"171", "x!"},
@@ -158,8 +173,7 @@ TEST_F(FunctionKeys, LeaveTheFloatingPointEnvironmentAlone) {
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
         std::fenv_t now;
         std::fegetenv(&now);
-        EXPECT_EQ(now.__control_word, start.__control_word);
-        EXPECT_EQ(now.__mxcsr & ~FE_ALL_EXCEPT, start.__mxcsr & ~FE_ALL_EXCEPT);
+        ExpectSameControl(now, start);
     }
     std::fesetenv(&start);
 }
