@@ -37,3 +37,13 @@ ctest --preset fuzz
 # tested as installed (the install test, the autopkgtest); and built again elsewhere, by
 # another user with another clock, to the same bytes.
 bash tests/packaging/debian-package-test.sh build/debian
+
+# ---- arm64 under qemu-user ---------------------------------------------------------------
+# The whole program cross-built for arm64 with Debian's cross toolchain; its core,
+# differential and offscreen window tests run under qemu-aarch64, and the key scripts must
+# give byte for byte the output of the native build.
+bash tools/install-cross-deps.sh arm64
+cmake --preset arm64 >/dev/null
+cmake --build --preset arm64
+ctest --preset arm64
+bash tools/compare-key-scripts.sh build/dev build/arm64

@@ -14,8 +14,10 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${CALC87_TARGET_TRIPLET}/pkgconfig:/usr/shar
 # Qt's moc, uic and rcc are the build machine's own.
 set(QT_HOST_PATH /usr CACHE PATH "Qt's host tools")
 
-# CTest and test discovery run the target's programs through the user-mode emulator, with the
-# target's dynamic loader and libraries from its multiarch root. Cached, so that scripts can
-# read it from the build (tools/compare-key-scripts.sh).
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CMAKE_SYSTEM_PROCESSOR};-L;/usr/${CALC87_TARGET_TRIPLET}
-    CACHE STRING "Runs the target's programs on the build machine")
+# CTest and test discovery run the target's programs through the user-mode emulator. They load
+# the target's own multiarch C library (libc6:ARCH, which every target library depends on) with
+# its own dynamic loader from /lib: "-L /usr/${CALC87_TARGET_TRIPLET}" would pair the cross
+# toolchain's older loader with that library, and the first thread a program starts then hangs.
+# Cached, so that scripts can read it from the build (tools/compare-key-scripts.sh).
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${CMAKE_SYSTEM_PROCESSOR}
+    CACHE STRING "Runs the target's programs on the build machine" FORCE)
