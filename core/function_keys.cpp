@@ -45,17 +45,15 @@ void Calculator::Sin() {
 
 void Calculator::Tg() {
     ApplyTrigonometric([](Extended x) {
-        // Named so sin(x) runs, and faults, before cos(x): argument order is unspecified.
-        const Extended sine = calc::Sin(x);
-        return CheckedDivide(sine, calc::Cos(x));
+        const SineAndCosine both = SinCos(x);
+        return CheckedDivide(both.sine, both.cosine);
     });
 }
 
 void Calculator::Ctg() {
     ApplyTrigonometric([](Extended x) {
-        // Named so cos(x) runs, and faults, before sin(x): argument order is unspecified.
-        const Extended cosine = calc::Cos(x);
-        return CheckedDivide(cosine, calc::Sin(x));
+        const SineAndCosine both = SinCos(x);
+        return CheckedDivide(both.cosine, both.sine);
     });
 }
 

@@ -63,6 +63,12 @@ Extended Cos(Extended x) {
     return CorrectlyRounded(mpfr_cos, x);
 }
 
+SineAndCosine SinCos(Extended x) {
+    if (Abs(x) >= kTrigonometricLimit) return {0, 0};
+    const SineAndCosineBits both = RoundedSineAndCosine(BitsOf(x));
+    return {FromBits(both.sine), FromBits(both.cosine)};
+}
+
 std::int64_t TruncateToInt64(Extended x) {
     const Extended whole = Trunc(x);
     if (!(whole >= -kInt64Limit && whole < kInt64Limit)) throw EInvalidOp();

@@ -22,7 +22,13 @@ Extended Exp(Extended x);   // EOverflow above the working range; 0 or subnormal
 Extended Sqrt(Extended x);  // EInvalidOp below 0; sqrt(-0) = -0
 Extended Sin(Extended x);   // +0, no fault, from |x| = 2^63 on
 Extended Cos(Extended x);   // +0, no fault, from |x| = 2^63 on
-Extended LnTen();           // ln 10, correctly rounded like every Ln
+// Sin(x) and Cos(x), the same values, from one reduction of x (neither step faults).
+struct SineAndCosine {
+    Extended sine;
+    Extended cosine;
+};
+SineAndCosine SinCos(Extended x);
+Extended LnTen();                          // ln 10, correctly rounded like every Ln
 std::int64_t TruncateToInt64(Extended x);  // EInvalidOp outside the signed 64-bit range
 
 // The register store: nearest double, ties to even. EOverflow leaves the register as it

@@ -139,6 +139,17 @@ ExtendedBits RoundedToExtended(MpfrBinary f, const ExtendedBits& a, const Extend
     return result.Fields(f(result.get(), left.get(), right.get(), MPFR_RNDN));
 }
 
+SineAndCosineBits RoundedSineAndCosine(const ExtendedBits& x) {
+    const ExtendedExponentRange range;
+    MpfrExtended argument(x);
+    MpfrExtended sine;
+    MpfrExtended cosine;
+    // s + 4c, each 0 when exact, 1 when rounded up, 2 when rounded down.
+    const int both = mpfr_sin_cos(sine.get(), cosine.get(), argument.get(), MPFR_RNDN);
+    const auto ternary = [](int code) { return code == 0 ? 0 : (code == 1 ? 1 : -1); };
+    return {sine.Fields(ternary(both % 4)), cosine.Fields(ternary(both / 4))};
+}
+
 ExtendedBits RoundedToExtended(long double value) {
     MpfrExtended result;
     // Rounded to 64 bits in MPFR's own wide range, then brought into the 80-bit one.

@@ -18,6 +18,12 @@ using MpfrBinary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 // thread-local state: each call sets the 80-bit range for itself and gives back what it found.
 ExtendedBits RoundedToExtended(MpfrUnary f, const ExtendedBits& x);
 ExtendedBits RoundedToExtended(MpfrBinary f, const ExtendedBits& a, const ExtendedBits& b);
+// sin x and cos x rounded to the 80-bit format, from one reduction of x.
+struct SineAndCosineBits {
+    ExtendedBits sine;
+    ExtendedBits cosine;
+};
+SineAndCosineBits RoundedSineAndCosine(const ExtendedBits& x);
 
 // A long double of any format rounded to the 80-bit one, and back (exact where long double
 // holds every 80-bit value: x87 and IEEE binary128).

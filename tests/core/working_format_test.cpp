@@ -93,6 +93,7 @@ TEST(WorkingFormat, PrimitiveSteps) {
     for (Extended big : {Extended{0x1p63}, Extended{-0x1p63}, Extended{1e19}, Extended{1e300}}) {
         EXPECT_TRUE(SameValue(calc::Sin(big), 0));
         EXPECT_TRUE(SameValue(calc::Cos(big), 0));
+        EXPECT_TRUE(SameValue(SinCos(big).sine, 0) && SameValue(SinCos(big).cosine, 0));
     }
     EXPECT_EQ(calc::Cos(0), 1);
     EXPECT_EQ(calc::Exp(0), 1);

@@ -147,6 +147,10 @@ struct MathClass {
 
 void PrintTo(const MathClass& c, std::ostream* out) { *out << c.name; }
 
+// The two halves of SinCos, which tg(x) and ctg(x) use.
+Extended SineOfSinCos(Extended x) { return SinCos(x).sine; }
+Extended CosineOfSinCos(Extended x) { return SinCos(x).cosine; }
+
 // "" when the core gives the correctly rounded value of f(x), or EOverflow for INF.
 std::string CheckStep(const MathClass& c, const ExtendedBits& x) {
     const ExtendedBits want = CorrectlyRounded(c.reference, x);
@@ -176,14 +180,17 @@ TEST_P(MathDifferential, CorrectlyRounded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, MathDifferential,
-    ::testing::Values(MathClass{"SinBinades", calc::Sin, mpfr_sin, TrigonometricBinades},
-                      MathClass{"SinNearHalfPi", calc::Sin, mpfr_sin, NearHalfPiMultiples},
-                      MathClass{"CosBinades", calc::Cos, mpfr_cos, TrigonometricBinades},
-                      MathClass{"CosNearHalfPi", calc::Cos, mpfr_cos, NearHalfPiMultiples},
-                      MathClass{"LnBinades", calc::Ln, mpfr_log, PositiveBinades},
-                      MathClass{"LnNearOne", calc::Ln, mpfr_log, NearOne},
-                      MathClass{"ExpBinades", calc::Exp, mpfr_exp, ExpBinades},
-                      MathClass{"ExpRangeEnds", calc::Exp, mpfr_exp, ExpRangeEnds}),
+    ::testing::Values(
+        MathClass{"SinBinades", calc::Sin, mpfr_sin, TrigonometricBinades},
+        MathClass{"SinNearHalfPi", calc::Sin, mpfr_sin, NearHalfPiMultiples},
+        MathClass{"CosBinades", calc::Cos, mpfr_cos, TrigonometricBinades},
+        MathClass{"CosNearHalfPi", calc::Cos, mpfr_cos, NearHalfPiMultiples},
+        MathClass{"SinCosSineNearHalfPi", SineOfSinCos, mpfr_sin, NearHalfPiMultiples},
+        MathClass{"SinCosCosineNearHalfPi", CosineOfSinCos, mpfr_cos, NearHalfPiMultiples},
+        MathClass{"LnBinades", calc::Ln, mpfr_log, PositiveBinades},
+        MathClass{"LnNearOne", calc::Ln, mpfr_log, NearOne},
+        MathClass{"ExpBinades", calc::Exp, mpfr_exp, ExpBinades},
+        MathClass{"ExpRangeEnds", calc::Exp, mpfr_exp, ExpRangeEnds}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The hardest exponential argument of the format: after its rounding bit, e^x has 75 equal
@@ -200,6 +207,7 @@ TEST(MathSteps, HardCases) {
     }
     const MathClass exp{"Exp", calc::Exp, mpfr_exp, nullptr};
     const MathClass sin{"Sin", calc::Sin, mpfr_sin, nullptr};
+    const MathClass sin_cos{"SinCos", SineOfSinCos, mpfr_sin, nullptr};
     for (const ExtendedBits& x :
          {hardest, Stepped(LnOf(kLargest), 1), LnOf(kLargest), LnOf(kSmallestSubnormal),
           Stepped(LnOf(kSmallestSubnormal), 1), LnOf(kSmallestNormal)}) {
@@ -210,6 +218,7 @@ TEST(MathSteps, HardCases) {
          {kSmallestSubnormal, ExtendedBits{0x5555u, 0, true}, kSmallestNormal,
           ExtendedBits{0x8000000000000001u, 16383 - 40, false}}) {
         EXPECT_EQ(CheckStep(sin, x), "");
+        EXPECT_EQ(CheckStep(sin_cos, x), "");
     }
 }
 
