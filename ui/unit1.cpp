@@ -17,7 +17,9 @@
 #include <limits>
 
 #include "core/key_table.h"
+#include "ui/accessibility.h"
 #include "ui/app_message_box.h"
+#include "ui/display_announcer.h"
 #include "ui/entry_field.h"
 
 namespace calc87 {
@@ -136,10 +138,12 @@ TForm1::TForm1(double dots_per_inch) : calculator_(*this) {
     const double scale = dots_per_inch / kDesignDpi;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Калькулятор"));
+    InstallAccessibility();
 
     CreateMenu();
     CreatePanel(scale);
     CreateStatusBar(scale);
+    announcer_ = new DisplayAnnouncer(*edit1_, this);
 
     outer_size_ = kOuterSize * scale;
     move(kOuterPosition);
@@ -251,7 +255,12 @@ void TForm1::Set(const std::string& text) { edit1_->SetWholeText(QString::fromSt
 
 void TForm1::Clear() { edit1_->clear(); }
 
-void TForm1::ButtonClick() { (calculator_.*operations_.value(sender()))(); }
+void TForm1::ButtonClick() {
+    announcer_->KeyStarted();
+    (calculator_.*operations_.value(sender()))();
+    // Not reached when the operation fails.
+    announcer_->KeyFinished();
+}
 
 void TForm1::N1Click() { close(); }
 

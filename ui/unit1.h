@@ -9,6 +9,7 @@
 
 namespace calc87 {
 
+class DisplayAnnouncer;
 class EntryField;
 
 // The main window Form1: the entry field Edit1 is the calculator's display, and each of
@@ -45,6 +46,7 @@ private:
 
     calc::Calculator calculator_;
     EntryField* edit1_ = nullptr;
+    DisplayAnnouncer* announcer_ = nullptr;
     QHash<const QObject*, void (calc::Calculator::*)()> operations_;
     QSize outer_size_;
     bool outer_size_fitted_ = false;

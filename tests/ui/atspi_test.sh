@@ -19,36 +19,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null ||
     fail "python3-pyatspi is missing (bash tools/install-deps.sh installs it)"
-tool() {  # at-spi2-core keeps its programs in one of two places
-    local dir
-    for dir in /usr/libexec /usr/lib/at-spi2-core; do
-        [ -x "$dir/$1" ] && { echo "$dir/$1"; return; }
-    done
-    fail "$1 is missing (bash tools/install-deps.sh installs at-spi2-core)"
-}
-launcher=$(tool at-spi-bus-launcher)
-registry=$(tool at-spi2-registryd)
-
-source "$here/../../tools/x-server.sh"
-start_xvfb "$work" -screen 0 1280x1024x24
-pids+=("$xvfb")
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-dbus-daemon --session --nofork --address="unix:path=$work/session-bus" 2>"$work/dbus.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -S "$work/session-bus" ] && break; sleep 0.05; done
-[ -S "$work/session-bus" ] || fail "the D-Bus session did not start"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
-"$launcher" --launch-immediately 2>"$work/bus-launcher.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 && break
-    sleep 0.05
-done
-"$registry" 2>"$work/registry.log" &
-pids+=($!)
+source "$here/accessibility_session.sh"
+start_accessibility_session
 
 # Started under the name CALC.EXE, whose error boxes are titled "Calc".
 ln -s "$binary" "$work/CALC.EXE"

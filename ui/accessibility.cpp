@@ -1,0 +1,29 @@
+#include "ui/accessibility.h"
+
+#include <QAccessible>
+
+#include "ui/display_announcer.h"
+
+namespace calc87 {
+
+namespace {
+
+// Asked for each class of an object, most derived first; nullptr leaves it to Qt.
+QAccessibleInterface* AccessibleFor(const QString& class_name, QObject* object) {
+    for (const auto factory : {&DisplayAnnouncer::AccessibleFor}) {
+        if (QAccessibleInterface* accessible = factory(class_name, object)) return accessible;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&AccessibleFor);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace calc87

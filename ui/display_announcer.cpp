@@ -1,0 +1,58 @@
+#include "ui/display_announcer.h"
+
+#include <QAccessibleWidget>
+#include <QLineEdit>
+
+namespace calc87 {
+
+namespace {
+
+QString Spoken(const QString& text) {
+    // A display that a key has emptied.
+    if (text.isEmpty()) return QStringLiteral("пусто");
+    if (text.size() <= DisplayAnnouncer::kSpokenLength) return text;
+    return text.left(DisplayAnnouncer::kSpokenLength) + QStringLiteral("…");
+}
+
+// Its name is the announcement itself, read when the object is shown; the widget's accessible
+// name is never set, since Qt 6.4 reports a name change in a form Orca 43 rejects.
+class NotificationAccessible final : public QAccessibleWidget {
+public:
+    explicit NotificationAccessible(DisplayAnnouncer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const DisplayAnnouncer*>(object())->Announcement();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+}  // namespace
+
+DisplayAnnouncer::DisplayAnnouncer(const QLineEdit& display, QWidget* parent)
+    : QWidget(parent), display_(display) {
+    setObjectName(QStringLiteral("DisplayAnnouncer"));
+    setGeometry(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void DisplayAnnouncer::KeyStarted() { before_ = display_.text(); }
+
+void DisplayAnnouncer::KeyFinished() {
+    const QString after = display_.text();
+    if (after == before_) return;
+    announcement_ = Spoken(after);
+    // Hidden and shown again: each showing is one announcement.
+    hide();
+    show();
+}
+
+QAccessibleInterface* DisplayAnnouncer::AccessibleFor(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String(staticMetaObject.className())) return nullptr;
+    return new NotificationAccessible(static_cast<DisplayAnnouncer*>(object));
+}
+
+}  // namespace calc87
