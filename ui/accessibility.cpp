@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "ui/display_announcer.h"
+#include "ui/entry_field_accessible.h"
 
 namespace calc87 {
 
@@ -10,7 +11,7 @@ namespace {
 
 // Asked for each class of an object, most derived first; nullptr leaves it to Qt.
 QAccessibleInterface* AccessibleFor(const QString& class_name, QObject* object) {
-    for (const auto factory : {&DisplayAnnouncer::AccessibleFor}) {
+    for (const auto factory : {&DisplayAnnouncer::AccessibleFor, &EntryFieldAccessible::For}) {
         if (QAccessibleInterface* accessible = factory(class_name, object)) return accessible;
     }
     return nullptr;

@@ -1,0 +1,183 @@
+#include "ui/entry_field_accessible.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QValidator>
+
+#include "ui/entry_field.h"
+
+// The position of a character on screen is known only to the line edit's private text control,
+// as for Qt's own interface.
+#include <QtWidgets/private/qlineedit_p.h>
+#include <QtWidgets/private/qwidgetlinecontrol_p.h>
+
+namespace calc87 {
+
+EntryFieldAccessible::EntryFieldAccessible(QLineEdit* field)
+    : QAccessibleWidget(field, QAccessible::EditableText) {
+    addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+    addControllingSignal(QStringLiteral("returnPressed()"));
+}
+
+QAccessibleInterface* EntryFieldAccessible::For(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String(EntryField::staticMetaObject.className())) return nullptr;
+    return new EntryFieldAccessible(static_cast<EntryField*>(object));
+}
+
+QLineEdit* EntryFieldAccessible::Field() const { return static_cast<QLineEdit*>(object()); }
+
+bool EntryFieldAccessible::Hidden() const { return Field()->echoMode() != QLineEdit::Normal; }
+
+QString EntryFieldAccessible::text(QAccessible::Text t) const {
+    QString str;
+    if (t == QAccessible::Value) {
+        if (!Hidden())
+            str = Field()->text();
+        else if (Field()->echoMode() != QLineEdit::NoEcho)
+            str = QString(Field()->text().size(), QLatin1Char('*'));
+    }
+    return str.isEmpty() ? QAccessibleWidget::text(t) : str;
+}
+
+void EntryFieldAccessible::setText(QAccessible::Text t, const QString& text) {
+    if (t != QAccessible::Value) {
+        QAccessibleWidget::setText(t, text);
+        return;
+    }
+    QString checked = text;
+    int pos = 0;
+    if (const QValidator* validator = Field()->validator();
+        validator != nullptr && validator->validate(checked, pos) != QValidator::Acceptable)
+        return;
+    Field()->setText(checked);
+}
+
+QAccessible::State EntryFieldAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    const QLineEdit* field = Field();
+    if (field->isReadOnly())
+        state.readOnly = true;
+    else
+        state.editable = true;
+    if (Hidden()) state.passwordEdit = true;
+    state.selectableText = true;
+    if (field->contextMenuPolicy() != Qt::NoContextMenu &&
+        field->contextMenuPolicy() != Qt::PreventContextMenu)
+        state.hasPopup = true;
+    return state;
+}
+
+void* EntryFieldAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void EntryFieldAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+// The field has no formatting of its own: one run, without attributes, over the whole text.
+QString EntryFieldAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    *startOffset = 0;
+    *endOffset = count;
+    return QString();
+}
+
+int EntryFieldAccessible::cursorPosition() const { return Field()->cursorPosition(); }
+
+QRect EntryFieldAccessible::characterRect(int offset) const {
+    QLineEdit* field = Field();
+    const QString ch = text(offset, offset + 1);
+    if (ch.isEmpty()) return QRect();
+    const auto* d = static_cast<const QLineEditPrivate*>(QObjectPrivate::get(field));
+    const QFontMetrics fm(field->font());
+    const QRect r(qRound(d->control->cursorToX(offset)), field->textMargins().top(),
+                  fm.horizontalAdvance(ch), fm.height());
+    return r.translated(field->mapToGlobal(QPoint(0, 0)));
+}
+
+int EntryFieldAccessible::selectionCount() const { return Field()->hasSelectedText() ? 1 : 0; }
+
+int EntryFieldAccessible::offsetAtPoint(const QPoint& point) const {
+    return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
+}
+
+void EntryFieldAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0) return;
+    *startOffset = Field()->selectionStart();
+    *endOffset = *startOffset + int(Field()->selectedText().size());
+}
+
+QString EntryFieldAccessible::text(int startOffset, int endOffset) const {
+    if (startOffset > endOffset || Hidden()) return QString();
+    return Field()->text().mid(startOffset, endOffset - startOffset);
+}
+
+QString EntryFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
+                                               int* startOffset, int* endOffset) const {
+    if (Hidden()) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    if (offset == -2) offset = cursorPosition();
+    return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
+}
+
+QString EntryFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
+                                              int* startOffset, int* endOffset) const {
+    if (Hidden()) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    if (offset == -2) offset = cursorPosition();
+    return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
+}
+
+QString EntryFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
+                                           int* startOffset, int* endOffset) const {
+    if (Hidden()) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    if (offset == -2) offset = cursorPosition();
+    return QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
+}
+
+void EntryFieldAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) Field()->deselect();
+}
+
+void EntryFieldAccessible::setCursorPosition(int position) { Field()->setCursorPosition(position); }
+
+void EntryFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) Field()->setSelection(startOffset, endOffset - startOffset);
+}
+
+int EntryFieldAccessible::characterCount() const { return int(Field()->text().size()); }
+
+void EntryFieldAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    Field()->setCursorPosition(endIndex);
+    Field()->setCursorPosition(startIndex);
+}
+
+void EntryFieldAccessible::deleteText(int startOffset, int endOffset) {
+    Field()->setText(Field()->text().remove(startOffset, endOffset - startOffset));
+}
+
+void EntryFieldAccessible::insertText(int offset, const QString& text) {
+    Field()->setText(Field()->text().insert(offset, text));
+}
+
+void EntryFieldAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    Field()->setText(Field()->text().replace(startOffset, endOffset - startOffset, text));
+}
+
+}  // namespace calc87
