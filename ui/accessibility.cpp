@@ -4,6 +4,7 @@
 
 #include "ui/display_announcer.h"
 #include "ui/entry_field_accessible.h"
+#include "ui/menu_bar_accessible.h"
 
 namespace calc87 {
 
@@ -11,7 +12,8 @@ namespace {
 
 // Asked for each class of an object, most derived first; nullptr leaves it to Qt.
 QAccessibleInterface* AccessibleFor(const QString& class_name, QObject* object) {
-    for (const auto factory : {&DisplayAnnouncer::AccessibleFor, &EntryFieldAccessible::For}) {
+    for (const auto factory :
+         {&DisplayAnnouncer::AccessibleFor, &EntryFieldAccessible::For, &MenuBarAccessible::For}) {
         if (QAccessibleInterface* accessible = factory(class_name, object)) return accessible;
     }
     return nullptr;
