@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "ui/default_key_state.h"
 #include "ui/display_announcer.h"
 #include "ui/entry_field_accessible.h"
 #include "ui/menu_bar_accessible.h"
@@ -24,6 +25,7 @@ QAccessibleInterface* AccessibleFor(const QString& class_name, QObject* object) 
 void InstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&AccessibleFor);
+        ReportDefaultKeyChanges();
         return true;
     }();
     (void)installed;
