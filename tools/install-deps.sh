@@ -14,6 +14,8 @@ packages=(
     imagemagick librsvg2-bin
     libxdamage-dev valgrind
     python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
+    # The screen reader and its voice; speech-dispatcher only recommends its espeak-ng module.
+    orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
 )
 
 missing=()
