@@ -10,8 +10,11 @@ namespace {
 QString Spoken(const QString& text) {
     // A display that a key has emptied.
     if (text.isEmpty()) return QStringLiteral("пусто");
-    if (text.size() <= DisplayAnnouncer::kSpokenLength) return text;
-    return text.left(DisplayAnnouncer::kSpokenLength) + QStringLiteral("…");
+    qsizetype length = DisplayAnnouncer::kSpokenLength;
+    if (text.size() <= length) return text;
+    // Not between the halves of a surrogate pair.
+    if (text[length - 1].isHighSurrogate()) --length;
+    return text.left(length) + QStringLiteral("…");
 }
 
 // Its name is the announcement itself, read when the object is shown; the widget's accessible

@@ -140,6 +140,9 @@ private Q_SLOTS:
         QTest::newRow("fault") << "abc" << QStringList{"*"} << QStringList{};
         QTest::newRow("long text") << Repeated(QStringLiteral("9"), 1000) << QStringList{"<="}
                                    << QStringList{Repeated(QStringLiteral("9"), 100) + "…"};
+        QTest::newRow("long text, pair at the cut")
+            << "9" + Repeated(QStringLiteral("😀"), 1000) << QStringList{"<="}
+            << QStringList{"9" + Repeated(QStringLiteral("😀"), 98) + "…"};
     }
     void displayIsAnnouncedAfterEachKeyThatChangesIt() {
         QFETCH(QString, display);
