@@ -1,6 +1,7 @@
 #include "ui/app_message_box.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/box_in_front.h"
 #include "ui/message_text_view.h"
 
 namespace calc87 {
@@ -90,24 +92,39 @@ int AppMessageBox(const QString& text, const QString& caption, std::int32_t flag
 
     const QMessageBox::Icon icon =
         (flags & kMbIconMask) == kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, caption, QString(), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    if (FitsInLabel(text, box.font(), area))
-        box.setText(text);
+    // A child of the active window: transient for it on X11, its toplevel's child on Wayland,
+    // so that window managers keep it above that window. On the heap, as the parent could take
+    // it along.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(icon, caption, QString(), QMessageBox::Ok, active.data());
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    if (FitsInLabel(text, box->font(), area))
+        box->setText(text);
     else
-        ShowInTextArea(box, text, area);
-    box.setDefaultButton(QMessageBox::Ok);
+        ShowInTextArea(*box, text, area);
+    box->setDefaultButton(QMessageBox::Ok);
 
     // Qt would centre it on its parent, and guesses at a frame that may not be there.
-    const auto centre = [&box, area] {
-        const QRect frame = box.frameGeometry();
-        box.move(area.x() + (area.width() - frame.width()) / 2,
-                 area.y() + (area.height() - frame.height()) / 2);
+    const auto centre = [box = box.data(), area] {
+        const QRect frame = box->frameGeometry();
+        box->move(area.x() + (area.width() - frame.width()) / 2,
+                  area.y() + (area.height() - frame.height()) / 2);
     };
-    QTimer::singleShot(0, &box, centre);
-    QTimer::singleShot(kFrameKnownMs, &box, centre);
-    box.exec();
+    QTimer::singleShot(0, box, centre);
+    QTimer::singleShot(kFrameKnownMs, box, centre);
+
+    // Shown and waited for here rather than by exec(), whose loop would end when the box is
+    // hidden to bring it to the front again.
+    {
+        BoxInFront in_front(*box);
+        QEventLoop closed;
+        QObject::connect(box, &QDialog::finished, &closed, &QEventLoop::quit);
+        QObject::connect(box, &QObject::destroyed, &closed, &QEventLoop::quit);
+        box->show();
+        closed.exec(QEventLoop::DialogExec);
+    }
+    delete box.data();
 
     // Without a window manager no window is active once the box has gone.
     if (active) active->activateWindow();

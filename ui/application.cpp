@@ -30,6 +30,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     ReadDecimalMark();
     title_ = ApplicationTitle(StartedAs());
+    // The Wayland app id: the desktop entry's name, whose icon and name desktops then show.
+    setDesktopFileName(QStringLiteral("org.calc87.Calc87"));
     // Decoded here: given a file name without a suffix, as the resource's is, QIcon loads the
     // MIME database to find which icon engine reads it.
     setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/MAINICON"), "PNG"))));

@@ -3,11 +3,13 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 #include <stdexcept>
 #include <utility>
 
@@ -202,6 +204,9 @@ private Q_SLOTS:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, 1);
         QCOMPARE(box.text_format, Qt::PlainText);
+        // A child of the window it blocks, which window managers keep it above.
+        QCOMPARE(box.parent, form.get());
+        QCOMPARE(box.transient_parent, form->windowHandle());
         QCOMPARE(display_while_shown, display_after);
         QCOMPARE(Edit1(*form)->text(), display_after);
         QCOMPARE(form->Calculator().Registers().PendingDivide, pending_divide);
@@ -212,6 +217,52 @@ private Q_SLOTS:
         // The program carries on.
         QTest::mouseClick(Key(*form, "C"), Qt::LeftButton);
         QCOMPARE(form->Read(), "");
+    }
+
+    // On some desktops a click on the window that a box blocks activates that window. The box
+    // then takes the focus back, and Enter reaches it; the fault box and the About box alike.
+    void activatingTheBlockedWindowGivesTheFocusBack_data() {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("fault") << false;
+        QTest::newRow("About") << true;
+    }
+    void activatingTheBlockedWindowGivesTheFocusBack() {
+        QFETCH(bool, about);
+        const auto form = ShowForm();
+        QList<QWindow*> focus_windows;
+        const QMetaObject::Connection record =
+            QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
+                             [&focus_windows](QWindow* window) { focus_windows << window; });
+        QPointer<QMessageBox> box;
+        bool seen = false, closed_by_key = false;
+        int ticks = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (box == nullptr) {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                seen = box != nullptr;
+                if (seen) form->windowHandle()->requestActivate();
+                return;
+            }
+            const qsizetype main_at = focus_windows.indexOf(form->windowHandle());
+            if (main_at >= 0 && focus_windows.indexOf(box->windowHandle(), main_at) > main_at &&
+                QGuiApplication::focusWindow() == box->windowHandle() && !closed_by_key) {
+                closed_by_key = true;
+                QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+            } else if (++ticks == 300) {
+                closed_by_key = false;  // still up: close it so that the test goes on
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(10);
+        if (about)
+            form->N3Click();
+        else
+            ClickInWindow(Key(*form, "="));
+        QObject::disconnect(record);
+        QVERIFY(seen);
+        QVERIFY(focus_windows.contains(form->windowHandle()));
+        QVERIFY(closed_by_key);
     }
 
     // Whatever the message's length or shape, the box stays on the screen, centred, with the

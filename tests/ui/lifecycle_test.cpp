@@ -95,6 +95,8 @@ private Q_SLOTS:
         QCOMPARE(box.title, QStringLiteral("Калькулятор"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttons, 1);
+        QCOMPARE(box.parent, form.get());
+        QCOMPARE(box.transient_parent, form->windowHandle());
         QVERIFY(!box.text.contains('\n') && box.text.contains(QStringLiteral("Автор")));
         QCOMPARE(form->Read(), "3");
         QCOMPARE(form->Calculator().Registers().PendingAdd, before.PendingAdd);

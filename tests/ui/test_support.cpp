@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/number_text.h"
 #include "ui/message_text_view.h"
@@ -79,6 +80,8 @@ SeenBox Seen(const QMessageBox& box) {
         if (label->text() == seen.text) seen.text_format = label->textFormat();
     if (seen.in_text_area) seen.text_format = Qt::PlainText;  // a QPlainTextEdit has no other
     seen.modality = box.windowModality();
+    seen.parent = box.parentWidget();
+    seen.transient_parent = box.windowHandle()->transientParent();
     seen.frame = box.frameGeometry();
     const QAbstractButton* ok = box.button(QMessageBox::Ok);
     seen.ok = QRect(ok->mapToGlobal(QPoint()), ok->size());

@@ -10,6 +10,7 @@
 #include "ui/unit1.h"
 
 class QLineEdit;
+class QWindow;
 class QPushButton;
 
 namespace calc87::testing {
@@ -66,6 +67,9 @@ struct SeenBox {
     int buttons = 0;
     Qt::TextFormat text_format = Qt::AutoText;
     Qt::WindowModality modality = Qt::NonModal;
+    // The widget it is a child of, and the window its own window is transient for.
+    const QWidget* parent = nullptr;
+    const QWindow* transient_parent = nullptr;
     QRect frame;
     // The OK button in screen coordinates, whether it was visible and had the focus.
     QRect ok;

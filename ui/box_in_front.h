@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QWindow;
+
+namespace calc87 {
+
+// Keeps a modal box in front of the windows it blocks while it is shown. When one of them is
+// activated (clicked, say), the box is raised and asked to be activated. Where the window
+// system does not give it the focus for that (sway only marks it urgent, on Wayland and on X
+// alike), the box's window is unmapped and, once the window system has handed the focus on,
+// mapped again, which puts it on top with the focus. To Qt the box stays shown throughout: it
+// still blocks the other windows, and whoever waits for it goes on waiting.
+class BoxInFront final : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+
+public:
+    explicit BoxInFront(QWidget& box);
+    ~BoxInFront() override;
+
+    // X11: the focus arriving at a blocked window. Qt hands it on to the modal window inside
+    // the xcb platform, and so never reports it.
+    bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
+
+private:
+    void FocusArrived(QWindow* window);
+    void BlockedWindowActivated();
+    void ActivationAnswered();
+    void MapAgain();
+
+    QPointer<QWidget> box_;
+    // A blocked window has the focus, and the box has been asked for it.
+    bool waiting_ = false;
+    // The box's window is unmapped, until the focus has gone elsewhere.
+    bool unmapped_ = false;
+    // The box's window was mapped again and has not had the focus yet.
+    bool remapped_ = false;
+    QTimer activation_wait_;
+    QTimer unmapped_wait_;
+    QTimer remapped_wait_;
+};
+
+}  // namespace calc87
