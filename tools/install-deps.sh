@@ -16,6 +16,8 @@ packages=(
     python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
     # The screen reader and its voice; speech-dispatcher only recommends its espeak-ng module.
     orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
+    # Qt's Wayland platform, a headless compositor with XWayland and what drives it.
+    qt6-wayland libxcb1-dev sway xwayland grim wtype wl-clipboard libwayland-dev
 )
 
 missing=()

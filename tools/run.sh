@@ -3,13 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release
-
+# Before the build, which takes minutes.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "calc87 needs a desktop: no DISPLAY or WAYLAND_DISPLAY is set." >&2
     echo "Run this from a desktop session, or try it headless: xvfb-run -a tools/run.sh" >&2
     exit 1
 fi
+
+bash tools/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release
+
 exec build/release/ui/calc87 "$@"
