@@ -84,14 +84,23 @@ run_calculator() {  # $1: a label for the screenshot
     local box
     box=$(find_window '^Calc$') || fail "no error box"
     check "error box title" "$(title "$box" _NET_WM_NAME)" "Calc"
-    local bx by bw bh
-    read -r bx by bw bh < <(geometry "$box")
-    [ $((bx + bw / 2 - 640)) -ge -1 ] && [ $((bx + bw / 2 - 640)) -le 1 ] &&
-        [ $((by + bh / 2 - 512)) -ge -1 ] && [ $((by + bh / 2 - 512)) -le 1 ] ||
-        fail "error box at $bx,$by ${bw}x$bh is not centred on the screen"
+    # Placed again once the window manager's frame is known.
+    await "error box centred on the screen" yes centred "$box"
+    # A child of the main window; a click on that window leaves the box in front with the
+    # focus, and does nothing else.
+    check "error box transient for" "$(xprop -id "$box" -notype WM_TRANSIENT_FOR)" \
+        "WM_TRANSIENT_FOR: window id # $(printf '0x%x' "$wid")"
+    click 7
+    await "error box focused after a click on the window" "$box" xdotool getwindowfocus
+    if [ "$1" = openbox ]; then
+        await "error box on top after a click on the window" "$(printf '0x%x' "$box")" sh -c \
+            "xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //'"
+    fi
     xdotool key Return
     await "error box closed" "" sh -c "xdotool search --onlyvisible --name '^Calc\$'"
     await "main window focused after the box" "$wid" xdotool getwindowfocus
+    click 6
+    await "the click behind the box did nothing" 6 read_field
 
     # Messages far too long for a label: the box still fits on the screen, centred.
     long_message_box "$1" spaced "$long_spaced"
@@ -128,6 +137,17 @@ long_spaced=$work/spaced.txt
 long_unspaced=$work/unspaced.txt
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf "ab " }' >"$long_spaced"      # 60 KB
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf "7" }' >"$long_unspaced"       # 20 KB
+
+centred() {  # prints yes for a window centred on the 1280x1024 screen, else where it is
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    if [ $((x + w / 2 - 640)) -ge -1 ] && [ $((x + w / 2 - 640)) -le 1 ] &&
+        [ $((y + h / 2 - 512)) -ge -1 ] && [ $((y + h / 2 - 512)) -le 1 ]; then
+        echo yes
+    else
+        echo "at $x,$y ${w}x$h"
+    fi
+}
 
 # Keys by caption, at their designed places in the area below the menu.
 declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
