@@ -56,6 +56,9 @@ mkdir -m 700 "$runtime"
 # (without one, Qt's Wayland teardown sometimes hung at exit).
 session_env=(HOME="$work" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8
              DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus")
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do  # a sanitizer build's settings
+    [ -z "${!name:-}" ] || session_env+=("$name=${!name}")
+done
 in_session() { "${as_user[@]}" env -i "${session_env[@]}" "$@"; }
 # In the background, as the process itself, so that its id is the one to end.
 start_in_session() { (exec "${as_user[@]}" env -i "${session_env[@]}" "$@") & pids+=($!); }
