@@ -11,7 +11,7 @@ scope=${2:-all}
 packages=(crossbuild-essential-"$arch" qemu-user pkg-config
           libgtest-dev:"$arch" libgmock-dev:"$arch" libmpfr-dev:"$arch")
 if [ "$scope" != core ]; then
-    packages+=(qt6-base-dev:"$arch" qt6-base-private-dev:"$arch")
+    packages+=(qt6-base-dev:"$arch" qt6-base-private-dev:"$arch" libxcb1-dev:"$arch")
 fi
 
 sudo=""
