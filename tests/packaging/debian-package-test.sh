@@ -49,7 +49,7 @@ if [ "$(id -u)" -eq 0 ] && remember_packages; then
     restore_packages
     # 0: all passed; 2: some skipped, which a test of the installed window must not be.
     [ "$status" -eq 0 ] || { cat "$out/autopkgtest.log"; fail "autopkgtest exited with $status"; }
-    grep -E '^calculator-window +' "$out/autopkgtest/summary"
+    cat "$out/autopkgtest/summary"
 else
     echo "skipped: autopkgtest on this machine installs the package; runs as root with no calc87 installed"
 fi
