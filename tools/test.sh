@@ -47,3 +47,5 @@ cmake --preset arm64 >/dev/null
 cmake --build --preset arm64
 ctest --preset arm64
 bash tools/compare-key-scripts.sh build/dev build/arm64
+# The Debian package cross-built for arm64 with the same arm64 packages, lintian-clean.
+bash tests/packaging/debian-cross-test.sh build/debian-arm64 arm64

@@ -15,18 +15,11 @@ version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 rm -rf "$out"
 mkdir -p "$out"
-# The committed tree with any uncommitted changes to tracked files, as git would archive it:
-# no build folders, nothing ignored.
-snapshot=$(git -C "$root" -c user.name=calc87 -c user.email=calc87@localhost stash create)
-snapshot=${snapshot:-HEAD}
-export_tree() {  # export_tree FOLDER: the tree in FOLDER/calc87-VERSION
-    mkdir -p "$1/$source-$version"
-    git -C "$root" archive "$snapshot" | tar -x -C "$1/$source-$version"
-}
+source "$tests/export-tree.sh"
 
 step "dpkg-buildpackage -us -uc, with the tests"
-export_tree "$out/first"
-(cd "$out/first/$source-$version" && dpkg-buildpackage -us -uc) >"$out/first/build.log" 2>&1 \
+tree=$(export_tree "$root" "$out/first")
+(cd "$tree" && dpkg-buildpackage -us -uc) >"$out/first/build.log" 2>&1 \
     || { tail -n 80 "$out/first/build.log"; fail "dpkg-buildpackage (log: $out/first/build.log)"; }
 grep -E '^[0-9]+% tests passed|^Total Test time' "$out/first/build.log" || true
 changes=$out/first/${source}_${version}_$arch.changes
@@ -55,13 +48,13 @@ else
 fi
 
 step "second build: another folder, user and clock, without the tests"
-export_tree "$out/second"
+tree=$(export_tree "$root" "$out/second")
 as_other_user=()
 if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$out/second"
     as_other_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-(cd "$out/second/$source-$version" && umask 0002 &&
+(cd "$tree" && umask 0002 &&
     "${as_other_user[@]}" env HOME="$out/second" DEB_BUILD_OPTIONS=nocheck \
         faketime -f +30d dpkg-buildpackage -us -uc -b -Pnocheck) >"$out/second/build.log" 2>&1 \
     || { tail -n 80 "$out/second/build.log"; fail "second dpkg-buildpackage (log: $out/second/build.log)"; }
