@@ -48,16 +48,22 @@ else
 fi
 
 step "second build: another folder, user and clock, without the tests"
-tree=$(export_tree "$root" "$out/second")
+# Under the temporary folder, which another user can reach wherever the checkout is.
+elsewhere=$(mktemp -d)
+trap 'rm -rf "$elsewhere"' EXIT
+chmod 755 "$elsewhere"
+tree=$(export_tree "$root" "$elsewhere")
 as_other_user=()
 if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody:nogroup "$out/second"
+    chown -R nobody:nogroup "$elsewhere"
     as_other_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
+mkdir -p "$out/second"
 (cd "$tree" && umask 0002 &&
-    "${as_other_user[@]}" env HOME="$out/second" DEB_BUILD_OPTIONS=nocheck \
+    "${as_other_user[@]}" env HOME="$elsewhere" DEB_BUILD_OPTIONS=nocheck \
         faketime -f +30d dpkg-buildpackage -us -uc -b -Pnocheck) >"$out/second/build.log" 2>&1 \
     || { tail -n 80 "$out/second/build.log"; fail "second dpkg-buildpackage (log: $out/second/build.log)"; }
+cp "$elsewhere"/*.deb "$elsewhere"/*.buildinfo "$out/second/"
 
 step "the two builds' .debs"
 different=0
