@@ -38,7 +38,10 @@ step "autopkgtest -- null"
 source "$tests/machine-packages.sh"
 if [ "$(id -u)" -eq 0 ] && remember_packages; then
     status=0
-    autopkgtest --output-dir "$out/autopkgtest" "$changes" -- null >"$out/autopkgtest.log" 2>&1 || status=$?
+    # Its apt calls wait for another apt holding the lock, as the project's own do.
+    echo 'DPkg::Lock::Timeout "900";' >"$out/apt.conf"
+    APT_CONFIG=$out/apt.conf autopkgtest --output-dir "$out/autopkgtest" "$changes" -- null \
+        >"$out/autopkgtest.log" 2>&1 || status=$?
     restore_packages
     # 0: all passed; 2: some skipped, which a test of the installed window must not be.
     [ "$status" -eq 0 ] || { cat "$out/autopkgtest.log"; fail "autopkgtest exited with $status"; }
