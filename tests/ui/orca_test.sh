@@ -62,9 +62,12 @@ echo "Orca spoke after $((($(date +%s%N) - started) / 1000000)) ms"
 # What Orca has said since the last check; each check moves past what it found.
 heard=0
 said_since() { tail -n "+$((heard + 1))" "$log" | grep -a 'SPEECH OUTPUT:' || true; }
-expect() {  # expect TEXT: Orca says TEXT within 20 s
+expect() {  # expect TEXT [TENTHS]: Orca says TEXT within TENTHS tenths of a second (20 s)
+    hears "$@" || fail "Orca did not say \"$1\"; since the last check it said: $(said_since)"
+}
+hears() {  # hears TEXT [TENTHS]: like expect, but only answers whether Orca said it
     local found
-    for _ in $(seq 200); do
+    for _ in $(seq "${2:-200}"); do
         found=$(tail -n "+$((heard + 1))" "$log" | grep -a -n -F -- "$1" |
             grep -a 'SPEECH OUTPUT:' | head -n 1 | cut -d: -f1 || true)
         if [ -n "$found" ]; then
@@ -73,7 +76,7 @@ expect() {  # expect TEXT: Orca says TEXT within 20 s
         fi
         sleep 0.1
     done
-    fail "Orca did not say \"$1\"; since the last check it said: $(said_since)"
+    return 1
 }
 notifications() {  # notifications FROM TO: how many notifications Orca spoke on those log lines
     sed -n "$(($1 + 1)),$2p" "$log" | grep -a -c "SPEECH OUTPUT: 'уведомление" || true
@@ -155,8 +158,12 @@ expect "'равно нажимаемая кнопка"
 [ "$(notifications "$from" "$heard")" -eq 0 ] || fail "the display was announced for a failing key"
 
 # The menu bar's entries are announced as menus.
-xdotool keydown alt sleep 0.5 keyup alt
-expect "'Файл всплывающее меню"
+# On a loaded machine Qt may miss the lone Alt that opens the bar; a user presses it again.
+for try in 1 2 3; do
+    xdotool keydown alt sleep 0.5 keyup alt
+    hears "'Файл всплывающее меню" 50 && break
+    [ "$try" -lt 3 ] || fail "Alt did not open the menu bar; Orca said: $(said_since)"
+done
 key Right
 expect "'Справка всплывающее меню"
 key Left
