@@ -1,7 +1,6 @@
 # Sourced by the tests that meet the program as assistive technology does (atspi_test.sh,
 # orca_test.sh): its own Xvfb, a private D-Bus session and the accessibility bus with its
-# registry. The caller sets work (a scratch directory) and pids (an array that its cleanup
-# kills in reverse), and defines fail.
+# registry. The caller sources script_harness.sh first, for work, pids and fail.
 
 accessibility_tool() {  # at-spi2-core keeps its programs in one of two places
     local dir

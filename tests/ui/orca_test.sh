@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
 # The real program under the real screen reader: Orca, with speech-dispatcher and espeak-ng
-# speaking into a null sound device, on the session of accessibility_session.sh with openbox,
-# in Russian. It is driven from the keyboard as a blind user drives it (Tab to a key, Space to
-# press it), and each check reads what Orca says: the "SPEECH OUTPUT" lines of its debug log.
+# speaking into a null sound device, on the private X server and buses of
+# accessibility_session.sh with openbox, in Russian. It is driven from the keyboard as a blind
+# user drives it (Tab to a key, Space to press it), and each check reads what Orca says: the
+# "SPEECH OUTPUT" lines of its debug log.
 # Usage: orca_test.sh CALC87_BINARY, with LOCPATH naming a directory that holds ru_RU.UTF-8.
 set -euo pipefail
 binary=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/orca.log" ] && { echo "Orca said:" >&2; grep -a 'SPEECH OUTPUT' "$work/orca.log" >&2; }
-    exit 1
+source "$here/script_harness.sh"
+show_failure_logs() {
+    [ -f "$work/orca.log" ] && { echo "Orca said:"; grep -a 'SPEECH OUTPUT' "$work/orca.log"; }
 }
 
 for tool in orca speech-dispatcher espeak-ng openbox xdotool script; do

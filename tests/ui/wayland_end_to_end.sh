@@ -7,30 +7,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 shots=$3
 mkdir -p "$shots"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }; done
-    exit 1
-}
-check() { [ "$2" = "$3" ] || fail "$1: got '$2', want '$3'"; }
-# Polls a command until it prints the wanted text; input, mapping and repaint are asynchronous.
-await() {
-    local what=$1 want=$2 got=""
-    shift 2
-    for _ in $(seq 100); do
-        got=$("$@" 2>/dev/null || true)
-        [ "$got" = "$want" ] && return 0
-        sleep 0.1
-    done
-    fail "$what: got '$got', want '$want'"
+source "$here/script_harness.sh"
+show_failure_logs() {
+    for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
 }
 for tool in sway grim wtype Xwayland wl-paste xclip xprop; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash tools/install-deps.sh installs it)"
@@ -45,7 +24,7 @@ if [ "$(id -u)" -eq 0 ]; then
             --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null
     as_user=(setpriv --reuid="$user" --regid="$user" --init-groups --)
 fi
-# Copies that the session's user can run, whatever the build tree's permissions.
+# Copies that the test's unprivileged user can run, whatever the build tree's permissions.
 install -m 755 "$1" "$work/calc87"
 install -m 755 "$2" "$work/virtual_pointer"
 runtime=$work/runtime

@@ -5,27 +5,8 @@ set -euo pipefail
 binary=$(readlink -f "$1")
 shots=$2
 mkdir -p "$shots"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-check() { [ "$2" = "$3" ] || fail "$1: got '$2', want '$3'"; }
-# Polls a command until it prints the wanted text; input and repaint are asynchronous.
-await() {
-    local what=$1 want=$2 got=""
-    shift 2
-    for _ in $(seq 100); do
-        got=$("$@" 2>/dev/null || true)
-        [ "$got" = "$want" ] && return 0
-        sleep 0.05
-    done
-    fail "$what: got '$got', want '$want'"
-}
+source "$(dirname "$0")/script_harness.sh"
+await_pause=0.05
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/../../tools/x-server.sh"
