@@ -121,34 +121,40 @@ QString EntryFieldAccessible::text(int startOffset, int endOffset) const {
     return Field()->text().mid(startOffset, endOffset - startOffset);
 }
 
-QString EntryFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
-                                               int* startOffset, int* endOffset) const {
-    if (Hidden()) {
+namespace {
+
+// A hidden (password) text tells no boundaries; offset -2 stands for the caret.
+template <typename BaseQuery>
+QString BoundaryText(bool hidden, int caret, int offset, int* startOffset, int* endOffset,
+                     BaseQuery base) {
+    if (hidden) {
         *startOffset = *endOffset = -1;
         return QString();
     }
-    if (offset == -2) offset = cursorPosition();
-    return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
+    return base(offset == -2 ? caret : offset);
+}
+
+}  // namespace
+
+QString EntryFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
+                                               int* startOffset, int* endOffset) const {
+    return BoundaryText(Hidden(), cursorPosition(), offset, startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textBeforeOffset(at, type, startOffset, endOffset);
+    });
 }
 
 QString EntryFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
                                               int* startOffset, int* endOffset) const {
-    if (Hidden()) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    if (offset == -2) offset = cursorPosition();
-    return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
+    return BoundaryText(Hidden(), cursorPosition(), offset, startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textAfterOffset(at, type, startOffset, endOffset);
+    });
 }
 
 QString EntryFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
                                            int* startOffset, int* endOffset) const {
-    if (Hidden()) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    if (offset == -2) offset = cursorPosition();
-    return QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
+    return BoundaryText(Hidden(), cursorPosition(), offset, startOffset, endOffset, [&](int at) {
+        return QAccessibleTextInterface::textAtOffset(at, type, startOffset, endOffset);
+    });
 }
 
 void EntryFieldAccessible::removeSelection(int selectionIndex) {
