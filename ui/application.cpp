@@ -9,7 +9,7 @@
 #include <clocale>
 
 #include "core/number_text.h"
-#include "ui/app_message_box.h"
+#include "ui/boxes/app_message_box.h"
 
 namespace calc87 {
 

@@ -2,7 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/platform_choice.h"
-#include "ui/unit1.h"
+#include "ui/window/unit1.h"
 
 int main(int argc, char* argv[]) {
     calc87::ChoosePlatform();

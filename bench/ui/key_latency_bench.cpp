@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "test_support.h"
-#include "ui/unit1.h"
+#include "ui/window/unit1.h"
 
 class KeyLatencyBench : public calc87::testing::SharedFormFixture {
     Q_OBJECT

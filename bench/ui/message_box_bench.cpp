@@ -17,7 +17,7 @@
 
 #include "test_support.h"
 #include "ui/application.h"
-#include "ui/unit1.h"
+#include "ui/window/unit1.h"
 
 namespace {
 

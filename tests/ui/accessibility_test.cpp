@@ -16,7 +16,7 @@
 
 #include "suites.h"
 #include "test_support.h"
-#include "ui/display_announcer.h"
+#include "ui/accessibility/display_announcer.h"
 
 namespace calc87::testing {
 

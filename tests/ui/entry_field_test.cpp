@@ -1,7 +1,7 @@
 // The entry field past its long-text bound lays the text out and paints it its own way; what
 // the user sees and does must stay QLineEdit's: the same pixels and caret-to-mouse mapping as
 // a QLineEdit with the same font, and all the ordinary editing on a long text in the window.
-#include "ui/entry_field.h"
+#include "ui/window/entry_field.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

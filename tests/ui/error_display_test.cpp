@@ -15,9 +15,9 @@
 
 #include "suites.h"
 #include "test_support.h"
-#include "ui/app_message_box.h"
 #include "ui/application.h"
-#include "ui/message_text_view.h"
+#include "ui/boxes/app_message_box.h"
+#include "ui/boxes/message_text_view.h"
 
 namespace calc87::testing {
 // How a failing key is pressed.

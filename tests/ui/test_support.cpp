@@ -11,7 +11,7 @@
 #include <QWindow>
 
 #include "core/number_text.h"
-#include "ui/message_text_view.h"
+#include "ui/boxes/message_text_view.h"
 
 namespace calc87::testing {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/unit1.h"
+#include "ui/window/unit1.h"
 
 class QLineEdit;
 class QWindow;

@@ -1,14 +1,15 @@
-#include "ui/default_key_state.h"
+#include "ui/qt_seam/atspi_state_event.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QPushButton>
+#include <QString>
+
+#include "ui/qt_seam/qt_version.h"
 
 namespace calc87 {
 
@@ -40,22 +41,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, ObjectReference& 
     return argument;
 }
 
-void ReportDefaultState(QWidget* widget) {
-    auto* key = qobject_cast<QPushButton*>(widget);
-    if (key == nullptr || !QAccessible::isActive()) return;
-    QDBusConnection bus(kBridgeConnection);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(key);
-    if (!bus.isConnected() || accessible == nullptr) return;
-    QDBusMessage event = QDBusMessage::createSignal(
-        kObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)), kObjectEvents,
-        QStringLiteral("StateChanged"));
-    event << QStringLiteral("is-default") << int(key->isDefault()) << 0
-          << QVariant::fromValue(QDBusVariant(0))
-          << QVariant::fromValue(
-                 ObjectReference{bus.baseService(), QDBusObjectPath(kApplicationPath)});
-    bus.send(event);
-}
-
 }  // namespace
 
 }  // namespace calc87
@@ -64,17 +49,23 @@ Q_DECLARE_METATYPE(calc87::ObjectReference)
 
 namespace calc87 {
 
-void ReportDefaultKeyChanges() {
-    static const bool connected = [] {
+void SendStateChanged(QObject& object, const QString& state, bool value) {
+    static const bool registered = [] {
         qDBusRegisterMetaType<ObjectReference>();
-        // After the focus events, so each key's default state is already the new one.
-        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
-            ReportDefaultState(old);
-            ReportDefaultState(now);
-        });
         return true;
     }();
-    (void)connected;
+    (void)registered;
+    if (!QAccessible::isActive()) return;
+    QDBusConnection bus(kBridgeConnection);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&object);
+    if (!bus.isConnected() || accessible == nullptr) return;
+    QDBusMessage event = QDBusMessage::createSignal(
+        kObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)), kObjectEvents,
+        QStringLiteral("StateChanged"));
+    event << state << int(value) << 0 << QVariant::fromValue(QDBusVariant(0))
+          << QVariant::fromValue(
+                 ObjectReference{bus.baseService(), QDBusObjectPath(kApplicationPath)});
+    bus.send(event);
 }
 
 }  // namespace calc87

@@ -1,4 +1,4 @@
-#include "ui/entry_field.h"
+#include "ui/window/entry_field.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,13 +11,6 @@
 #include <algorithm>
 #include <climits>
 
-// QLineEdit keeps its scroll offsets and its text layout private, and its own paint measures
-// the whole text on every frame (the caret's blink included). Painting a long text in view
-// only needs those offsets, so this file reads Qt's private line-edit state: the headers
-// come with qt6-base-private-dev and match the Qt the program is built against.
-#include <QtWidgets/private/qlineedit_p.h>
-#include <QtWidgets/private/qwidgetlinecontrol_p.h>
-
 namespace calc87 {
 
 namespace {
@@ -25,10 +18,6 @@ namespace {
 // QLineEdit's own margins around the text line (not exported by Qt).
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
-
-QLineEditPrivate* Private(QLineEdit* edit) {
-    return static_cast<QLineEditPrivate*>(QObjectPrivate::get(edit));
-}
 
 // Hebrew is the first right-to-left block; below it every character runs left to right.
 // Surrogates count too, which only costs the faster paths.
@@ -47,7 +36,7 @@ bool MayHoldRightToLeft(QStringView text) {
 
 }  // namespace
 
-EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {
+EntryField::EntryField(QWidget* parent) : QLineEdit(parent), internals_(*this) {
     connect(this, &QLineEdit::textChanged, this, &EntryField::FitLayout);
 }
 
@@ -80,8 +69,7 @@ void EntryField::FitShaping(bool plain) {
 void EntryField::FitDirection(bool left_to_right) {
     if (left_to_right == direction_stated_) return;
     direction_stated_ = left_to_right;
-    Private(this)->control->setLayoutDirection(left_to_right ? Qt::LeftToRight
-                                                             : Qt::LayoutDirectionAuto);
+    internals_.SetTextDirection(left_to_right ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
 }
 
 void EntryField::changeEvent(QEvent* event) {
@@ -107,8 +95,7 @@ bool EntryField::PaintsItself() const {
 // QLineEdit's paint, with the text line's height taken from the font rather than from
 // measuring the whole text, and the text drawn as far as it is in view.
 void EntryField::PaintLongText() {
-    QLineEditPrivate* d = Private(this);
-    QWidgetLineControl* control = d->control;
+    LineEditInternals& control = internals_;
     QPainter painter(this);
     const QPalette pal = palette();
 
@@ -121,67 +108,69 @@ void EntryField::PaintLongText() {
     painter.setClipRect(r);
 
     const QFontMetrics fm = fontMetrics();
+    int vscroll = 0;
     switch (alignment() & Qt::AlignVertical_Mask) {
         case Qt::AlignBottom:
-            d->vscroll = r.y() + r.height() - fm.height() - kVerticalMargin;
+            vscroll = r.y() + r.height() - fm.height() - kVerticalMargin;
             break;
         case Qt::AlignTop:
-            d->vscroll = r.y() + kVerticalMargin;
+            vscroll = r.y() + kVerticalMargin;
             break;
         default:
-            d->vscroll = r.y() + (r.height() - fm.height() + 1) / 2;
+            vscroll = r.y() + (r.height() - fm.height() + 1) / 2;
             break;
     }
-    const QRect line_rect(r.x() + kHorizontalMargin, d->vscroll, r.width() - 2 * kHorizontalMargin,
+    const QRect line_rect(r.x() + kHorizontalMargin, vscroll, r.width() - 2 * kHorizontalMargin,
                           fm.height());
 
-    const int cursor_x = qRound(control->cursorToX());
-    const int width_used = qRound(control->naturalTextWidth()) + 1;
+    const int cursor_x = qRound(control.CaretX());
+    const int width_used = qRound(control.NaturalTextWidth()) + 1;
+    int hscroll = control.HorizontalScroll();
     if (width_used <= line_rect.width()) {
         const Qt::Alignment va =
-            QStyle::visualAlignment(control->layoutDirection(), QFlag(alignment()));
+            QStyle::visualAlignment(control.TextDirection(), QFlag(alignment()));
         switch (va & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
             case Qt::AlignRight:
-                d->hscroll = width_used - line_rect.width() + 1;
+                hscroll = width_used - line_rect.width() + 1;
                 break;
             case Qt::AlignHCenter:
-                d->hscroll = (width_used - line_rect.width()) / 2;
+                hscroll = (width_used - line_rect.width()) / 2;
                 break;
             default:
-                d->hscroll = 0;
+                hscroll = 0;
                 break;
         }
-    } else if (cursor_x - d->hscroll >= line_rect.width()) {
-        d->hscroll = cursor_x - line_rect.width() + 1;
-    } else if (cursor_x - d->hscroll < 0 && d->hscroll < width_used) {
-        d->hscroll = cursor_x;
-    } else if (width_used - d->hscroll < line_rect.width()) {
-        d->hscroll = width_used - line_rect.width() + 1;
+    } else if (cursor_x - hscroll >= line_rect.width()) {
+        hscroll = cursor_x - line_rect.width() + 1;
+    } else if (cursor_x - hscroll < 0 && hscroll < width_used) {
+        hscroll = cursor_x;
+    } else if (width_used - hscroll < line_rect.width()) {
+        hscroll = width_used - line_rect.width() + 1;
     } else {
-        d->hscroll = qMax(0, d->hscroll);
+        hscroll = qMax(0, hscroll);
     }
-    const QPoint top_left =
-        line_rect.topLeft() - QPoint(d->hscroll, control->ascent() - fm.ascent());
+    control.SetScroll(hscroll, vscroll);
+    const QPoint top_left = line_rect.topLeft() - QPoint(hscroll, control.Ascent() - fm.ascent());
 
     painter.setPen(pal.text().color());
-    int flags = QWidgetLineControl::DrawText;
-    const bool editable = d->cursorVisible && !control->isReadOnly();
-    if (control->hasSelectedText() || (editable && !control->inputMask().isEmpty())) {
-        flags |= QWidgetLineControl::DrawSelections;
-        if (control->palette() != pal ||
-            control->palette().currentColorGroup() != pal.currentColorGroup())
-            control->setPalette(pal);
+    int flags = LineEditInternals::kDrawText;
+    const bool editable = control.CaretShown() && !isReadOnly();
+    if (hasSelectedText() || (editable && !inputMask().isEmpty())) {
+        flags |= LineEditInternals::kDrawSelections;
+        if (control.Palette() != pal ||
+            control.Palette().currentColorGroup() != pal.currentColorGroup())
+            control.SetPalette(pal);
     }
-    if (editable && control->inputMask().isEmpty()) flags |= QWidgetLineControl::DrawCursor;
-    control->setCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
+    if (editable && inputMask().isEmpty()) flags |= LineEditInternals::kDrawCursor;
+    control.SetCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
 
-    const QTextLayout* layout = control->textLayout();
+    const QTextLayout* layout = &control.TextLayout();
     // A selection is drawn here too; an input mask's marker is not.
     const bool in_view_only =
-        (!(flags & QWidgetLineControl::DrawSelections) || control->hasSelectedText()) &&
-        !may_be_bidi_ && layout->preeditAreaText().isEmpty() && layout->formats().isEmpty();
+        (!(flags & LineEditInternals::kDrawSelections) || hasSelectedText()) && !may_be_bidi_ &&
+        layout->preeditAreaText().isEmpty() && layout->formats().isEmpty();
     if (!in_view_only) {
-        control->draw(&painter, top_left, r, flags);
+        control.Draw(painter, top_left, r, flags);
         return;
     }
     // A glyph may reach a whole glyph width past its cell.
@@ -192,11 +181,11 @@ void EntryField::PaintLongText() {
     const auto draw_runs = [&] {
         for (const QGlyphRun& run : runs) painter.drawGlyphRun(top_left, run);
     };
-    if (flags & QWidgetLineControl::DrawSelections) {
+    if (flags & LineEditInternals::kDrawSelections) {
         // As QTextLayout draws a selection: its background, the text over it in the highlighted
         // colour clipped to it, then the text around it.
-        const qreal start = line.cursorToX(control->selectionStart());
-        const qreal end = line.cursorToX(control->selectionEnd());
+        const qreal start = line.cursorToX(selectionStart());
+        const qreal end = line.cursorToX(selectionEnd());
         QPainterPath selected;
         selected.setFillRule(Qt::WindingFill);
         // Qt rounds the selection out to whole pixels.
@@ -205,13 +194,13 @@ void EntryField::PaintLongText() {
         selected.addRect(QRectF(r) & QRectF(span.toAlignedRect()));
         painter.save();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(control->palette().brush(QPalette::Highlight));
+        painter.setBrush(control.Palette().brush(QPalette::Highlight));
         painter.drawPath(selected);
         painter.restore();
 
         painter.save();
         painter.setClipPath(selected, Qt::IntersectClip);
-        painter.setPen(control->palette().brush(QPalette::HighlightedText).color());
+        painter.setPen(control.Palette().brush(QPalette::HighlightedText).color());
         draw_runs();
         painter.restore();
 
@@ -227,8 +216,8 @@ void EntryField::PaintLongText() {
     } else {
         draw_runs();
     }
-    if (flags & QWidgetLineControl::DrawCursor)
-        control->draw(&painter, top_left, r, QWidgetLineControl::DrawCursor);
+    if (flags & LineEditInternals::kDrawCursor)
+        control.Draw(painter, top_left, r, LineEditInternals::kDrawCursor);
 }
 
 }  // namespace calc87

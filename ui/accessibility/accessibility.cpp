@@ -1,11 +1,11 @@
-#include "ui/accessibility.h"
+#include "ui/accessibility/accessibility.h"
 
 #include <QAccessible>
 
-#include "ui/default_key_state.h"
-#include "ui/display_announcer.h"
-#include "ui/entry_field_accessible.h"
-#include "ui/menu_bar_accessible.h"
+#include "ui/accessibility/default_key_state.h"
+#include "ui/accessibility/display_announcer.h"
+#include "ui/accessibility/entry_field_accessible.h"
+#include "ui/accessibility/menu_bar_accessible.h"
 
 namespace calc87 {
 

@@ -1,10 +1,8 @@
-#include "ui/app_message_box.h"
+#include "ui/boxes/app_message_box.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -13,8 +11,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/box_in_front.h"
-#include "ui/message_text_view.h"
+#include "ui/boxes/box_in_front.h"
+#include "ui/boxes/message_text_view.h"
+#include "ui/qt_seam/message_box_text.h"
 
 namespace calc87 {
 
@@ -54,9 +53,7 @@ bool FitsInLabel(const QString& text, const QFont& font, const QRect& area) {
 
 // Puts the text into a scrolling view where the label was, sized to fit on the screen.
 void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
-    // QMessageBox lays itself out in a grid, and sizes itself from its minimum when shown.
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (grid == nullptr) return box.setText(text);
+    // The box sizes itself from its minimum when shown.
     auto* view = new MessageTextView(text, &box);
     view->setObjectName(QStringLiteral("MessageText"));
     view->setAccessibleName(QStringLiteral("текст сообщения"));
@@ -72,14 +69,10 @@ void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
         height = std::min(height, needed.height() + inside + 2 * line);
     }
     view->setMinimumSize(width, std::max(height, 4 * line));
-
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    int row = 0, column = grid->columnCount() - 1, rows = 1, columns = 1;
-    if (label != nullptr) {
-        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
-        label->hide();
+    if (!PutInPlaceOfText(box, *view)) {
+        delete view;
+        box.setText(text);
     }
-    grid->addWidget(view, row, column, rows, columns);
 }
 
 }  // namespace

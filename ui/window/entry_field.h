@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "ui/qt_seam/line_edit_internals.h"
+
 namespace calc87 {
 
 // The entry field. It is a QLineEdit, so caret, selection, clipboard, undo, its context menu,
@@ -37,6 +39,7 @@ private:
     // a stretch of the screen.
     bool may_be_bidi_ = false;
     bool direction_stated_ = false;
+    LineEditInternals internals_;
 };
 
 }  // namespace calc87

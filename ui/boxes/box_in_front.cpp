@@ -1,11 +1,9 @@
-#include "ui/box_in_front.h"
+#include "ui/boxes/box_in_front.h"
 
-#include <qpa/qplatformwindow.h>
-#include <xcb/xproto.h>
-
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
+
+#include "ui/qt_seam/native_mapping.h"
 
 namespace calc87 {
 
@@ -35,27 +33,12 @@ void SetUp(QTimer& timer, int ms, QObject* receiver, const std::function<void()>
 
 }  // namespace
 
-BoxInFront::BoxInFront(QWidget& box) : box_(&box) {
+BoxInFront::BoxInFront(QWidget& box)
+    : box_(&box), x11_focus_([this](QWindow* window) { FocusArrived(window); }) {
     SetUp(activation_wait_, kActivationWaitMs, this, [this] { ActivationAnswered(); });
     SetUp(unmapped_wait_, kUnmappedWaitMs, this, [this] { MapAgain(); });
     SetUp(remapped_wait_, kRemappedWaitMs, this, [this] { remapped_ = false; });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &BoxInFront::FocusArrived);
-    QCoreApplication::instance()->installNativeEventFilter(this);
-}
-
-BoxInFront::~BoxInFront() { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-bool BoxInFront::nativeEventFilter(const QByteArray& event_type, void* message,
-                                   qintptr* /*result*/) {
-    if (event_type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_FOCUS_IN) return false;
-    const auto* focus_in = static_cast<const xcb_focus_in_event_t*>(message);
-    // As Qt itself does: the focus of the window under the pointer is no window's focus.
-    if (focus_in->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->handle() != nullptr && window->winId() == focus_in->event) FocusArrived(window);
-    return false;
 }
 
 void BoxInFront::FocusArrived(QWindow* window) {
@@ -80,12 +63,12 @@ void BoxInFront::BlockedWindowActivated() {
 void BoxInFront::ActivationAnswered() {
     if (!waiting_ || box_ == nullptr || !box_->isVisible()) return;
     waiting_ = false;
-    QPlatformWindow* platform_window = box_->windowHandle()->handle();
-    if (platform_window == nullptr) return;
+    QWindow* window = box_->windowHandle();
+    if (window->handle() == nullptr) return;
     // Below Qt's window: mapped again at once, sway's XWayland gave the new window neither keys
     // nor clicks.
     unmapped_ = true;
-    platform_window->setVisible(false);
+    SetNativelyMapped(*window, false);
     unmapped_wait_.start();
 }
 
@@ -96,7 +79,7 @@ void BoxInFront::MapAgain() {
     if (box_ == nullptr || box_->windowHandle()->handle() == nullptr) return;
     remapped_ = true;
     remapped_wait_.start();
-    box_->windowHandle()->handle()->setVisible(true);
+    SetNativelyMapped(*box_->windowHandle(), true);
     box_->activateWindow();
 }
 

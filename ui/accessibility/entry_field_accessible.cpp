@@ -1,15 +1,11 @@
-#include "ui/entry_field_accessible.h"
+#include "ui/accessibility/entry_field_accessible.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QValidator>
 
-#include "ui/entry_field.h"
-
-// The position of a character on screen is known only to the line edit's private text control,
-// as for Qt's own interface.
-#include <QtWidgets/private/qlineedit_p.h>
-#include <QtWidgets/private/qwidgetlinecontrol_p.h>
+#include "ui/qt_seam/line_edit_internals.h"
+#include "ui/window/entry_field.h"
 
 namespace calc87 {
 
@@ -96,9 +92,9 @@ QRect EntryFieldAccessible::characterRect(int offset) const {
     QLineEdit* field = Field();
     const QString ch = text(offset, offset + 1);
     if (ch.isEmpty()) return QRect();
-    const auto* d = static_cast<const QLineEditPrivate*>(QObjectPrivate::get(field));
+    // Known only to the line edit's private text control, as for Qt's own interface.
     const QFontMetrics fm(field->font());
-    const QRect r(qRound(d->control->cursorToX(offset)), field->textMargins().top(),
+    const QRect r(qRound(LineEditInternals(*field).XOf(offset)), field->textMargins().top(),
                   fm.horizontalAdvance(ch), fm.height());
     return r.translated(field->mapToGlobal(QPoint(0, 0)));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include "ui/qt_seam/x11_focus_watch.h"
 
 class QWindow;
 
@@ -16,16 +17,11 @@ namespace calc87 {
 // alike), the box's window is unmapped and, once the window system has handed the focus on,
 // mapped again, which puts it on top with the focus. To Qt the box stays shown throughout: it
 // still blocks the other windows, and whoever waits for it goes on waiting.
-class BoxInFront final : public QObject, public QAbstractNativeEventFilter {
+class BoxInFront final : public QObject {
     Q_OBJECT
 
 public:
     explicit BoxInFront(QWidget& box);
-    ~BoxInFront() override;
-
-    // X11: the focus arriving at a blocked window. Qt hands it on to the modal window inside
-    // the xcb platform, and so never reports it.
-    bool nativeEventFilter(const QByteArray& event_type, void* message, qintptr* result) override;
 
 private:
     void FocusArrived(QWindow* window);
@@ -43,6 +39,8 @@ private:
     QTimer activation_wait_;
     QTimer unmapped_wait_;
     QTimer remapped_wait_;
+    // X11: the focus arriving at a blocked window, which Qt does not report.
+    X11FocusWatch x11_focus_;
 };
 
 }  // namespace calc87

@@ -1,4 +1,4 @@
-#include "ui/menu_bar_accessible.h"
+#include "ui/accessibility/menu_bar_accessible.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "ui/display_announcer.h"
+#include "ui/accessibility/display_announcer.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>

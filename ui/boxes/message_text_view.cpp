@@ -1,4 +1,4 @@
-#include "ui/message_text_view.h"
+#include "ui/boxes/message_text_view.h"
 
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>

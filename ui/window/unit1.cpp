@@ -1,4 +1,4 @@
-#include "ui/unit1.h"
+#include "ui/window/unit1.h"
 
 #include <QEvent>
 #include <QFont>
@@ -17,10 +17,10 @@
 #include <limits>
 
 #include "core/key_table.h"
-#include "ui/accessibility.h"
-#include "ui/app_message_box.h"
-#include "ui/display_announcer.h"
-#include "ui/entry_field.h"
+#include "ui/accessibility/accessibility.h"
+#include "ui/accessibility/display_announcer.h"
+#include "ui/boxes/app_message_box.h"
+#include "ui/window/entry_field.h"
 
 namespace calc87 {
 
