@@ -1,24 +1,48 @@
 #!/usr/bin/env bash
 # Installs the Debian packages calc87 builds, tests and packages with; skips what is there.
+# Usage: install-deps.sh [SET...], SET one of
+#   run      building and starting the calculator (tools/run.sh)
+#   test     every test of the CTest presets: window, end-to-end, screen reader, Wayland,
+#            sanitizers, fuzzing, benchmarks, lint
+#   package  building the Debian package and checking it as tools/test.sh does
+#   all      the three (the default)
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ pkg-config
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+run=(
+    cmake ninja-build g++ pkg-config dpkg-dev
     libmpfr-dev
-    qt6-base-dev qt6-base-private-dev fonts-liberation
-    xvfb xauth x11-utils xdotool libx11-dev xclip openbox locales
-    clang libclang-rt-14-dev clang-format clang-tidy
-    desktop-file-utils appstream dpkg-dev file lintian man-db groff-base python3-debian
-    debhelper devscripts blhc autopkgtest faketime diffoscope-minimal
-    imagemagick librsvg2-bin
-    libxdamage-dev valgrind
+    qt6-base-dev qt6-base-private-dev libxcb1-dev
+    # The keys' font, and Qt's Wayland platform for a native Wayland session.
+    fonts-liberation qt6-wayland
+    # The icons are rendered at configure time with the rest of the desktop files.
+    librsvg2-bin
+)
+test=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev locales
+    xvfb xauth x11-utils xdotool libx11-dev libxdamage-dev xclip openbox imagemagick
+    clang libclang-rt-14-dev clang-format clang-tidy valgrind
+    desktop-file-utils appstream file lintian man-db groff-base python3-debian
     python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
     # The screen reader and its voice; speech-dispatcher only recommends its espeak-ng module.
     orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
-    # Qt's Wayland platform, a headless compositor with XWayland and what drives it.
-    qt6-wayland libxcb1-dev sway xwayland grim wtype wl-clipboard libwayland-dev
+    # A headless compositor with XWayland and what drives it.
+    sway xwayland grim wtype wl-clipboard libwayland-dev
 )
+package=(
+    debhelper devscripts blhc autopkgtest faketime diffoscope-minimal
+)
+
+[ $# -gt 0 ] || set -- all
+packages=()
+for set in "$@"; do
+    case $set in
+        run) packages+=("${run[@]}") ;;
+        test) packages+=("${test[@]}") ;;
+        package) packages+=("${package[@]}") ;;
+        all) packages+=("${run[@]}" "${test[@]}" "${package[@]}") ;;
+        *) echo "usage: $0 [run|test|package|all]..." >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,5 +53,6 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "${missing[@]}"
