@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -26,6 +27,8 @@ struct ValueGenerator {
     const char* name;
     long double (*next)(std::mt19937_64&);
 };
+
+void PrintTo(const ValueGenerator& g, std::ostream* out) { *out << g.name; }
 
 class FormatDifferential : public ::testing::TestWithParam<ValueGenerator> {};
 
@@ -58,6 +61,8 @@ struct TextGenerator {
     const char* name;
     std::string (*next)(std::mt19937_64&, char mark);
 };
+
+void PrintTo(const TextGenerator& g, std::ostream* out) { *out << g.name; }
 
 class ParseDifferential : public ::testing::TestWithParam<TextGenerator> {};
 
