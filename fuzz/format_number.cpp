@@ -11,7 +11,7 @@
 #include "core/faults.h"
 #include "core/number_text.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/differential/reference_number.h"
+#include "tests/reference/reference_number.h"
 
 using namespace calc;
 

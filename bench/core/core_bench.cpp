@@ -19,7 +19,7 @@
 #include "core/faults.h"
 #include "core/key_table.h"
 #include "core/number_text.h"
-#include "tests/differential/random_numbers.h"
+#include "tests/reference/random_numbers.h"
 
 // Heap accounting: bytes in use and the peak since the last reset.
 namespace {

@@ -13,8 +13,8 @@
 #include "core/faults.h"
 #include "core/number_text.h"
 #include "tests/differential/differential_run.h"
-#include "tests/differential/random_numbers.h"
-#include "tests/differential/reference_number.h"
+#include "tests/reference/random_numbers.h"
+#include "tests/reference/reference_number.h"
 
 namespace calc::reference {
 namespace {

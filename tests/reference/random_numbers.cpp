@@ -1,11 +1,11 @@
-#include "tests/differential/random_numbers.h"
+#include "tests/reference/random_numbers.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 
-#include "tests/differential/reference_number.h"
+#include "tests/reference/reference_number.h"
 
 namespace calc::reference {
 

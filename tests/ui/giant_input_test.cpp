@@ -42,31 +42,34 @@ class GiantInputTest : public calc87::testing::SharedFormFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    // One row per text and key, so that each row has the test function's whole time limit.
-    void everyKey_data() {
+    // One test function per text, which CTest runs side by side.
+    void digits_data() { AddRows(QStringLiteral("1234567890")); }
+    void digits() { EveryKey(); }
+    // Markup and printf directives, which must show literally.
+    void markup_data() { AddRows(QStringLiteral("<b>x</b><img src=x>%s%n ")); }
+    void markup() { EveryKey(); }
+
+    void cleanupTestCase() {
+        qInfo("slowest key: %lld ms (%s)", slowest_ms_, qPrintable(slowest_));
+    }
+
+private:
+    // One row per size and key, so that each row has the test function's whole time limit.
+    void AddRows(const QString& pattern) {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
         const QByteArray sizes = qEnvironmentVariable("CALC87_GIANT_MB", "1").toLatin1();
         for (const QByteArray& megabytes : sizes.split(' ')) {
             const qsizetype size = megabytes.toLongLong() * 1000 * 1000;
             if (size == 0) continue;
-            const struct {
-                const char* name;
-                QString text;
-            } texts[] = {
-                {"digits", calc87::testing::Repeated(QStringLiteral("1234567890"), size)},
-                {"markup",
-                 calc87::testing::Repeated(QStringLiteral("<b>x</b><img src=x>%s%n "), size)},
-            };
-            for (const auto& text : texts)
-                for (QPushButton* key : form_->findChildren<QPushButton*>())
-                    QTest::addRow("%s MB of %s, %s", megabytes.constData(), text.name,
-                                  qPrintable(key->text()))
-                        << text.text << key->text();
+            const QString text = calc87::testing::Repeated(pattern, size);
+            for (QPushButton* key : form_->findChildren<QPushButton*>())
+                QTest::addRow("%s MB, %s", megabytes.constData(), qPrintable(key->text()))
+                    << text << key->text();
         }
     }
 
-    void everyKey() {
+    void EveryKey() {
         QFETCH(QString, text);
         QFETCH(QString, caption);
         const QString expected =
@@ -83,7 +86,8 @@ private Q_SLOTS:
         qInfo("%s: %lld ms", qPrintable(caption), ms);
         if (ms > slowest_ms_) {
             slowest_ms_ = ms;
-            slowest_ = QString::fromUtf8(QTest::currentDataTag());
+            slowest_ = QStringLiteral("%1, %2").arg(QString::fromUtf8(QTest::currentTestFunction()),
+                                                    QString::fromUtf8(QTest::currentDataTag()));
         }
         // The keys that need no number edit the text; the others reject it whole.
         if (box.seen) {
@@ -92,11 +96,6 @@ private Q_SLOTS:
         }
     }
 
-    void cleanupTestCase() {
-        qInfo("slowest key: %lld ms (%s)", slowest_ms_, qPrintable(slowest_));
-    }
-
-private:
     qint64 slowest_ms_ = 0;
     QString slowest_;
 };

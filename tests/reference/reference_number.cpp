@@ -1,4 +1,4 @@
-#include "tests/differential/reference_number.h"
+#include "tests/reference/reference_number.h"
 
 #include <locale.h>
 #include <regex.h>
