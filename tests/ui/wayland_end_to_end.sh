@@ -106,10 +106,11 @@ key() { in_session wtype "$@"; }
 declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
 declare -A key_y=([7]=64 [6]=112 ['*']=160 [=]=256 [C]=256)
 click() { point $((wx + key_x[$1] + 24)) $((wy + top + key_y[$1] + 20)); }
+# Copies the field and prints the clipboard, which may still hold what it held before the copy:
+# for polling.
 read_field() {
     point $((wx + 200)) $((wy + top + 34))
     key -M ctrl a c -m ctrl
-    sleep 0.2
     if [ "$platform" = xcb ]; then
         in_session DISPLAY="$x_display" xclip -o -selection clipboard
     else

@@ -96,17 +96,14 @@ long_message_box() {  # $1 $2: labels for the screenshot, $3: a file with the te
     clip=$!
     pids+=("$clip")
     xdotool mousemove --window "$wid" 200 $((top + 34)) click 1 key ctrl+a ctrl+v
-    length=$(read_field | wc -c)
-    check "pasted $2 text" "$length" "$(wc -c <"$3")"
+    await "pasted $2 text" "$(wc -c <"$3")" pasted_length "$clip"
     click =
     box=$(find_window '^Calc$') || fail "no box for the $2 text"
-    sleep 0.3  # placed again once the frame is known
+    # Placed again once the window manager's frame is known.
+    await "box for the $2 text centred on the screen" yes centred "$box"
     read -r bx by bw bh < <(geometry "$box")
     [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1280 ] && [ $((by + bh)) -le 1024 ] ||
         fail "box for the $2 text at $bx,$by ${bw}x$bh does not fit the 1280x1024 screen"
-    [ $((bx + bw / 2 - 640)) -ge -1 ] && [ $((bx + bw / 2 - 640)) -le 1 ] &&
-        [ $((by + bh / 2 - 512)) -ge -1 ] && [ $((by + bh / 2 - 512)) -le 1 ] ||
-        fail "box for the $2 text at $bx,$by ${bw}x$bh is not centred on the screen"
     # Taller than a one-line box: the text arrived, in the scrolling area.
     [ "$bh" -gt 300 ] || fail "box for the $2 text is only ${bw}x$bh"
     import -window root -crop "${bw}x$bh+$bx+$by" +repage "$shots/calc87-$1-long-$2.png"
@@ -134,10 +131,17 @@ centred() {  # prints yes for a window centred on the 1280x1024 screen, else whe
 declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
 declare -A key_y=([7]=64 [6]=112 ['*']=160 [=]=256 [C]=256)
 click() { xdotool mousemove --window "$wid" $((key_x[$1] + 24)) $((top + key_y[$1] + 20)) click 1; }
+# Copies the field and prints the clipboard, which may still hold what it held before the copy:
+# for polling.
 read_field() {
     xdotool mousemove --window "$wid" 200 $((top + 34)) click 1 key ctrl+a ctrl+c
-    sleep 0.1
     xclip -o -selection clipboard
+}
+# The field's length, once the copy has taken the clipboard from the xclip (pid $1) that served
+# the paste: that xclip ends when it loses the clipboard.
+pasted_length() {
+    read_field >"$work/field"
+    ! kill -0 "$1" 2>/dev/null && wc -c <"$work/field"
 }
 expect_exit_zero() {
     local code=0
@@ -149,7 +153,7 @@ expect_exit_zero() {
 # Without a window manager; "Файл" -> "Выход" ends the program.
 run_calculator plain
 xdotool mousemove --window "$wid" 20 $((top / 2)) click 1
-sleep 0.3
+await "menu open" 2 sh -c "xdotool search --onlyvisible --pid $app | wc -l"
 xdotool key Down Return
 expect_exit_zero
 

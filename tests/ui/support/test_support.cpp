@@ -19,6 +19,17 @@ namespace {
 
 // A box that a command brings up from the event loop comes within a few ticks.
 constexpr int kBoxWaitMs = 5000;
+// The program places a box again once a window manager's frame is known (app_message_box.cpp);
+// one still not placed after this many 10 ms ticks is looked at as it is, and the checks say where.
+constexpr int kPlacedTicks = 100;
+
+// Shown where the program puts every box: centred on its screen's free area.
+bool Placed(const QMessageBox& box) {
+    const QWindow* window = box.windowHandle();
+    return window != nullptr && window->isExposed() &&
+           (box.frameGeometry().center() - box.screen()->availableGeometry().center())
+                   .manhattanLength() <= 1;
+}
 
 }  // namespace
 
@@ -97,8 +108,8 @@ SeenBox AnswerBox(const std::function<void()>& action, const std::function<void(
     int ticks_shown = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        // A few ticks, so that the box has been placed before it is looked at.
-        if (box == nullptr || !box->isVisible() || ++ticks_shown < 3) return;
+        if (box == nullptr || !box->isVisible()) return;
+        if (!Placed(*box) && ++ticks_shown < kPlacedTicks) return;
         poll.stop();
         seen = Seen(*box);
         if (while_shown) while_shown();
