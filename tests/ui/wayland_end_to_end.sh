@@ -11,7 +11,7 @@ source "$here/script_harness.sh"
 show_failure_logs() {
     for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
 }
-for tool in sway grim wtype Xwayland wl-paste xclip xprop; do
+for tool in sway grim wtype Xwayland wl-paste xclip xprop xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is missing (bash tools/install-deps.sh installs it)"
 done
 
@@ -126,9 +126,20 @@ await_box() {  # $1: what it is for, $2: its title
     check "$1: box title" "$name" "$2"
 }
 ok_button() { point $((bx + bw - 54)) $((by + bh - 26)); }
+# How many popups the program shows (X11) or has had configured (Wayland, in its protocol log).
+popups() {
+    if [ "$platform" = xcb ]; then
+        in_session DISPLAY="$x_display" xdotool search --onlyvisible --pid "$app" | wc -l
+    else
+        grep -c 'xdg_popup@[0-9]*\.configure(' "$work/app-$platform.log" || true
+    fi
+}
+popup_added() { [ "$(popups)" -gt "$1" ] && echo yes; }  # $1: popups before
 menu_item() {  # x of the menu's title in the menu bar
+    local before
+    before=$(popups)
     point $((wx + $1)) $((wy + top / 2))
-    sleep 0.3
+    await "$platform: menu open" yes popup_added "$before"
     point $((wx + $1 + 10)) $((wy + top + 14))
 }
 
