@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <clocale>
 
 #include "core/number_text.h"
@@ -59,9 +61,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
-        ShowException(failure.what());
+        ShowException(failure.what(), WindowOf(receiver));
     } catch (...) {
-        ShowException(std::string());
+        ShowException(std::string(), WindowOf(receiver));
     }
     return true;
 }
@@ -87,11 +89,28 @@ std::string WithClosingPeriod(std::string message) {
     return message;
 }
 
-void ShowException(const std::string& message) {
+void ShowException(const std::string& message, QWidget* owner) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const auto* app = qobject_cast<Application*>(QCoreApplication::instance());
     AppMessageBox(QString::fromStdString(WithClosingPeriod(message)),
-                  app ? app->Title() : QString(), kMbIconError);
+                  app ? app->Title() : QString(), kMbIconError, owner);
+}
+
+QWidget* WindowOf(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (const auto* window = qobject_cast<QWindow*>(receiver)) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto of = std::find_if(windows.begin(), windows.end(), [window](QWidget* w) {
+            return w->windowHandle() == window;
+        });
+        widget = of != windows.end() ? *of : nullptr;
+    }
+    while (widget != nullptr) {
+        widget = widget->window();
+        if (widget->windowType() != Qt::Popup || widget->parentWidget() == nullptr) break;
+        widget = widget->parentWidget();
+    }
+    return widget;
 }
 
 }  // namespace calc87

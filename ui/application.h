@@ -43,8 +43,13 @@ QString ApplicationTitle(const QString& file_name);
 char DecimalMarkOf(const QLocale& locale);
 
 // Shows an exception's message as the error display does: capture released, a closing
-// period where the message needs one, the application title as caption, the error icon.
-void ShowException(const std::string& message);
+// period where the message needs one, the application title as caption, the error icon; the
+// box is a child of `owner`, the window whose event failed (the active one when null).
+void ShowException(const std::string& message, QWidget* owner = nullptr);
+
+// The window an event for `receiver` belongs to: a widget's window, for a popup such as a menu
+// the window it was opened from; null for what is no widget or widget window.
+QWidget* WindowOf(QObject* receiver);
 
 // A "." is added unless the last byte is "." or below (")", "'", ",", "-", " ", ...).
 std::string WithClosingPeriod(std::string message);

@@ -1,8 +1,10 @@
 // The error display and AppMessageBox: what a failing key shows, and what it leaves behind.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -217,6 +219,63 @@ private Q_SLOTS:
         // The program carries on.
         QTest::mouseClick(Key(*form, "C"), Qt::LeftButton);
         QCOMPARE(form->Read(), "");
+    }
+
+    // The box belongs to the window whose key or menu command asked for it, whichever window
+    // is active then, or none (a key pressed through a screen reader, a seat without a
+    // keyboard); that window is active again afterwards, its focus back on the key.
+    void boxBelongsToTheWindowOfTheFailingEvent_data() {
+        QTest::addColumn<bool>("other_window_stays");
+        QTest::addColumn<bool>("about");
+        QTest::newRow("key, another window active") << true << false;
+        QTest::newRow("key, no window active") << false << false;
+        QTest::newRow("menu command, another window active") << true << true;
+        QTest::newRow("menu command, no window active") << false << true;
+    }
+    void boxBelongsToTheWindowOfTheFailingEvent() {
+        QFETCH(bool, other_window_stays);
+        QFETCH(bool, about);
+        const auto form = ShowForm();
+        QPushButton* key = Key(*form, "=");
+        key->setFocus(Qt::TabFocusReason);
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (!other_window_stays) {
+            other.hide();
+            QTRY_COMPARE(QApplication::activeWindow(), nullptr);
+        }
+        const SeenBox box = AnswerBox([&] {
+            if (about)
+                form->findChild<QAction*>(QStringLiteral("N3"))->trigger();
+            else
+                QTest::keyClick(key, Qt::Key_Space);  // to the key, wherever the focus is
+        });
+        QVERIFY(box.seen);
+        QCOMPARE(box.icon, about ? QMessageBox::NoIcon : QMessageBox::Critical);
+        QCOMPARE(box.parent, form.get());
+        QCOMPARE(box.transient_parent, form->windowHandle());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), key);
+    }
+
+    // Whatever receives the failing event: a control, the window itself, a menu opened from it.
+    void failingEventBelongsToItsWindow() {
+        const auto form = ShowForm();
+        auto* menu = form->findChild<QMenu*>(QStringLiteral("A1"));
+        QVERIFY(menu != nullptr && menu->isWindow());
+        QObject plain;
+        const std::pair<QObject*, QWidget*> cases[] = {
+            {Key(*form, "="), form.get()},
+            {form.get(), form.get()},
+            {form->windowHandle(), form.get()},
+            {menu, form.get()},
+            {&plain, nullptr},
+            {qApp, nullptr},
+        };
+        for (const auto& [receiver, window] : cases) QCOMPARE(WindowOf(receiver), window);
     }
 
     // On some desktops a click on the window that a box blocks activates that window. The box

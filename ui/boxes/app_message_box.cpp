@@ -77,15 +77,20 @@ void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
 
 }  // namespace
 
-int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags) {
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags,
+                  QWidget* owner) {
+    // The owner whether or not it is active: with no seat, or a key pressed through a screen
+    // reader, no window may be.
+    const QPointer<QWidget> active = owner != nullptr ? owner->window() : QApplication::activeWindow();
+    const QPointer<QWidget> focus =
+        active && QApplication::activeWindow() != active ? active->focusWidget()
+                                                          : QApplication::focusWidget();
     QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
 
     const QMessageBox::Icon icon =
         (flags & kMbIconMask) == kMbIconError ? QMessageBox::Critical : QMessageBox::NoIcon;
-    // A child of the active window: transient for it on X11, its toplevel's child on Wayland,
+    // A child of its owner: transient for it on X11, its toplevel's child on Wayland,
     // so that window managers keep it above that window. On the heap, as the parent could take
     // it along.
     const QPointer<QMessageBox> box =

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 namespace calc87 {
 
 // The message-box styles in use: one OK button, without an icon or with the error icon.
@@ -12,9 +14,11 @@ inline constexpr std::int32_t kMbIconError = 0x10;
 inline constexpr int kIdOk = 1;
 
 // The application's modal message box: every other window ignores input while it is up,
-// it is centred on the screen of the active window, and afterwards that window is active
+// it is a child of `owner` (the window whose key or command asked for it; the active window
+// when none is given) and centred on that window's screen, and afterwards the owner is active
 // again with its focus back where it was. The text is shown as plain text, never as markup,
 // because messages quote whatever was typed into the display.
-int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags);
+int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags,
+                  QWidget* owner = nullptr);
 
 }  // namespace calc87

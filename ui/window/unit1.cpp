@@ -267,7 +267,7 @@ void TForm1::N1Click() { close(); }
 void TForm1::N3Click() {
     // Titled like the window, not with the application title of the error boxes.
     AppMessageBox(QStringLiteral("Калькулятор. Автор: команда разработчиков calc87."),
-                  windowTitle(), kMbOk);
+                  windowTitle(), kMbOk, this);
 }
 
 bool TForm1::event(QEvent* event) {
