@@ -25,8 +25,8 @@ test=(
     python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin
     # The screen reader and its voice; speech-dispatcher only recommends its espeak-ng module.
     orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
-    # A headless compositor with XWayland and what drives it.
-    sway xwayland grim wtype wl-clipboard libwayland-dev
+    # Headless compositors with XWayland and what drives them.
+    sway weston xwayland grim wtype wl-clipboard libwayland-dev
 )
 package=(
     debhelper devscripts blhc autopkgtest faketime diffoscope-minimal

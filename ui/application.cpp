@@ -100,9 +100,8 @@ QWidget* WindowOf(QObject* receiver) {
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (const auto* window = qobject_cast<QWindow*>(receiver)) {
         const QWidgetList windows = QApplication::topLevelWidgets();
-        const auto of = std::find_if(windows.begin(), windows.end(), [window](QWidget* w) {
-            return w->windowHandle() == window;
-        });
+        const auto of = std::find_if(windows.begin(), windows.end(),
+                                     [window](QWidget* w) { return w->windowHandle() == window; });
         widget = of != windows.end() ? *of : nullptr;
     }
     while (widget != nullptr) {

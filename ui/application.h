@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "ui/qt_seam/x11_frame.h"
+
 namespace calc87 {
 
 // The application object. Every exception that leaves the handling of an event (a key's
@@ -32,6 +34,8 @@ protected:
 
 private:
     QString title_;
+    // X11: menus and popups open where the window really is, inside a window manager's frame.
+    X11FramePosition frame_position_;
 };
 
 // The error box's caption for an executable file name: cut at the first ".", everything

@@ -77,14 +77,14 @@ void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
 
 }  // namespace
 
-int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags,
-                  QWidget* owner) {
+int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags, QWidget* owner) {
     // The owner whether or not it is active: with no seat, or a key pressed through a screen
     // reader, no window may be.
-    const QPointer<QWidget> active = owner != nullptr ? owner->window() : QApplication::activeWindow();
-    const QPointer<QWidget> focus =
-        active && QApplication::activeWindow() != active ? active->focusWidget()
-                                                          : QApplication::focusWidget();
+    const QPointer<QWidget> active =
+        owner != nullptr ? owner->window() : QApplication::activeWindow();
+    const QPointer<QWidget> focus = active && QApplication::activeWindow() != active
+                                        ? active->focusWidget()
+                                        : QApplication::focusWidget();
     QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
 

@@ -20,6 +20,7 @@
 #include "ui/accessibility/accessibility.h"
 #include "ui/accessibility/display_announcer.h"
 #include "ui/boxes/app_message_box.h"
+#include "ui/qt_seam/x11_frame.h"
 #include "ui/window/entry_field.h"
 
 namespace calc87 {
@@ -278,11 +279,14 @@ bool TForm1::event(QEvent* event) {
 }
 
 // The outer size includes a window manager's frame, which is known only once it is there.
+// Where the window manager draws a frame without reporting it (weston's XWayland), the client
+// keeps the whole outer size, as without a window manager: its frame cannot be told apart from
+// the invisible shadow around it.
 void TForm1::FitOuterSize() {
     const QWindow* window = windowHandle();
     if (window == nullptr) return;
     const QMargins frame = window->frameMargins();
-    if (frame.isNull()) return;
+    if (frame.isNull() || !FrameReported(*window)) return;
     outer_size_fitted_ = true;
     resize(outer_size_.shrunkBy(frame));
 }
