@@ -28,3 +28,12 @@ await() {
     done
     fail "$what: got '$got', want '$want'"
 }
+# area_top PNG: in a picture of the main window, the y at which the area below the menu bar
+# starts, 17 px above the entry field's white inside (at y = 16).
+area_top() {
+    local white
+    white=$(convert "$1" -crop 1x150+200+0 +repage -depth 8 txt:- |
+        sed -n 's/^0,\([0-9]*\):.*#FFFFFF.*/\1/p' | head -1)
+    [ -n "$white" ] || fail "the entry field was not found in the window"
+    echo $((white - 17))
+}

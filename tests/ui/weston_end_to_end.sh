@@ -95,10 +95,7 @@ await "main window focused at start" "$wid" focused
 read -r wx wy _ < <(absolute "$wid")
 sleep 0.3
 on_inner import -window "$wid" "$work/window.png"
-white=$(convert "$work/window.png" -crop 1x150+200+0 +repage -depth 8 txt:- |
-    sed -n 's/^0,\([0-9]*\):.*#FFFFFF.*/\1/p' | head -1)
-[ -n "$white" ] || fail "the entry field was not found in the window"
-top=$((white - 17))
+top=$(area_top "$work/window.png")
 
 for caption in 7 '*' 6 =; do click "$caption"; done
 await "7 * 6 =" 42 read_field

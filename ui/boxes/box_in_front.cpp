@@ -1,18 +1,23 @@
 #include "ui/boxes/box_in_front.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWindow>
 
 #include "ui/qt_seam/native_mapping.h"
 
 namespace calc87 {
 
+// When the box is asked for the focus, unmapped and mapped again, to measure how long it is
+// away on a given compositor: QT_LOGGING_RULES=calc87.box.debug=true.
+Q_LOGGING_CATEGORY(lcBox, "calc87.box", QtWarningMsg)
+
 namespace {
 
 // A window system answers an activation request within a few round trips.
 constexpr int kActivationWaitMs = 200;
-// An unmapped box is mapped again by then even if the focus has not moved; sway under load
-// took up to this long to hand it on.
+// An unmapped X11 box is mapped again by then even if the window manager has not said that it
+// took the unmapping in.
 constexpr int kUnmappedWaitMs = 500;
 // A box mapped again has the focus by then, or the window system keeps it elsewhere.
 constexpr int kRemappedWaitMs = 1000;
@@ -34,7 +39,12 @@ void SetUp(QTimer& timer, int ms, QObject* receiver, const std::function<void()>
 }  // namespace
 
 BoxInFront::BoxInFront(QWidget& box)
-    : box_(&box), x11_focus_([this](QWindow* window) { FocusArrived(window); }) {
+    : box_(&box),
+      x11_focus_([this](QWindow* window) { FocusArrived(window); }),
+      x11_withdrawn_([this](QWindow* window) {
+          // The window manager has taken the unmapping in: from now on the box is mapped anew.
+          if (unmapped_ && box_ != nullptr && window == box_->windowHandle()) MapAgain();
+      }) {
     SetUp(activation_wait_, kActivationWaitMs, this, [this] { ActivationAnswered(); });
     SetUp(unmapped_wait_, kUnmappedWaitMs, this, [this] { MapAgain(); });
     SetUp(remapped_wait_, kRemappedWaitMs, this, [this] { remapped_ = false; });
@@ -43,6 +53,8 @@ BoxInFront::BoxInFront(QWidget& box)
 
 void BoxInFront::FocusArrived(QWindow* window) {
     if (window == nullptr || box_ == nullptr || !box_->isVisible()) return;
+    qCDebug(lcBox) << "focus:"
+                   << (IsOfBox(window, box_->windowHandle()) ? "box" : "blocked window");
     if (IsOfBox(window, box_->windowHandle())) {
         waiting_ = remapped_ = false;
         remapped_wait_.stop();
@@ -65,11 +77,17 @@ void BoxInFront::ActivationAnswered() {
     waiting_ = false;
     QWindow* window = box_->windowHandle();
     if (window->handle() == nullptr) return;
-    // Below Qt's window: mapped again at once, sway's XWayland gave the new window neither keys
-    // nor clicks.
     unmapped_ = true;
+    qCDebug(lcBox) << "unmapped";
     SetNativelyMapped(*window, false);
-    unmapped_wait_.start();
+    // A Wayland compositor takes requests in order: the new toplevel comes after the old one has
+    // gone. On X11 the window manager is another client: mapped again before it had seen the
+    // unmapping, sway's XWayland gave the window neither keys nor clicks. It says when it has
+    // seen it (x11_withdrawn_), or else the wait ends.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        unmapped_wait_.start();
+    else
+        QTimer::singleShot(0, this, &BoxInFront::MapAgain);
 }
 
 void BoxInFront::MapAgain() {
@@ -79,6 +97,7 @@ void BoxInFront::MapAgain() {
     if (box_ == nullptr || box_->windowHandle()->handle() == nullptr) return;
     remapped_ = true;
     remapped_wait_.start();
+    qCDebug(lcBox) << "mapped again";
     SetNativelyMapped(*box_->windowHandle(), true);
     box_->activateWindow();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ui/qt_seam/x11_focus_watch.h"
+#include "ui/qt_seam/x11_withdrawn_watch.h"
 
 class QWindow;
 
@@ -14,7 +15,7 @@ namespace calc87 {
 // Keeps a modal box in front of the windows it blocks while it is shown. When one of them is
 // activated (clicked, say), the box is raised and asked to be activated. Where the window
 // system does not give it the focus for that (sway only marks it urgent, on Wayland and on X
-// alike), the box's window is unmapped and, once the window system has handed the focus on,
+// alike), the box's window is unmapped and, as soon as the window system has taken that in,
 // mapped again, which puts it on top with the focus. To Qt the box stays shown throughout: it
 // still blocks the other windows, and whoever waits for it goes on waiting.
 class BoxInFront final : public QObject {
@@ -32,7 +33,7 @@ private:
     QPointer<QWidget> box_;
     // A blocked window has the focus, and the box has been asked for it.
     bool waiting_ = false;
-    // The box's window is unmapped, until the focus has gone elsewhere.
+    // The box's window is unmapped, until the window system has taken that in.
     bool unmapped_ = false;
     // The box's window was mapped again and has not had the focus yet.
     bool remapped_ = false;
@@ -41,6 +42,8 @@ private:
     QTimer remapped_wait_;
     // X11: the focus arriving at a blocked window, which Qt does not report.
     X11FocusWatch x11_focus_;
+    // X11: the window manager has seen the box unmapped.
+    X11WithdrawnWatch x11_withdrawn_;
 };
 
 }  // namespace calc87

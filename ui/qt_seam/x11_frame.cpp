@@ -13,15 +13,17 @@
 
 namespace calc87 {
 
+// Offscreen may offer the X11 interface too, with no connection or one it does not use.
+xcb_connection_t* X11Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 namespace {
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t* Connection() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 QWindow* TopLevelOf(quint32 id) {
     for (QWindow* window : QGuiApplication::topLevelWindows())
@@ -47,7 +49,7 @@ void FollowFrame(xcb_connection_t* connection, quint32 id) {
 
 }  // namespace
 
-X11FramePosition::X11FramePosition() : connection_(Connection()) {
+X11FramePosition::X11FramePosition() : connection_(X11Connection()) {
     if (connection_ != nullptr) QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -88,7 +90,7 @@ bool X11FramePosition::nativeEventFilter(const QByteArray& event_type, void* mes
 }
 
 bool FrameReported(const QWindow& window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr || window.handle() == nullptr) return true;
     static const xcb_atom_t atom = [connection] {
         static constexpr char kName[] = "_NET_FRAME_EXTENTS";
