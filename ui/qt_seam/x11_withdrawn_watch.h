@@ -12,7 +12,9 @@ namespace calc87 {
 // taken a window's unmapping in (Withdrawn) and its mapping (Normal): sway's and phoc's
 // XWayland do, and a box unmapped there to be mapped again on top may be mapped again from
 // then on, rather than after a fixed wait.
-// Still needed? Only as long as BoxInFront unmaps a box (ui/qt_seam/native_mapping.h).
+// Still needed? As long as BoxInFront unmaps a box (ui/qt_seam/native_mapping.h). Without it
+// a box there stays away for BoxInFront's fallback wait: docs/performance.md ("In the
+// window") has the command that shows how long.
 class X11WithdrawnWatch final : public QAbstractNativeEventFilter {
 public:
     explicit X11WithdrawnWatch(std::function<void(QWindow*)> changed);
