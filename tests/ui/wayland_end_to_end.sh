@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=$3
 mkdir -p "$shots"
 source "$here/script_harness.sh"
+source "$here/menu_popup.sh"
 show_failure_logs() {
     for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
 }
@@ -101,6 +102,7 @@ point() {  # x y: a click at that point of the screen, reached as a hand moves t
     done
 }
 key() { in_session wtype "$@"; }
+on_x() { in_session DISPLAY="$x_display" "$@"; }
 
 # Keys by caption, at their designed places in the area below the menu.
 declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
@@ -201,6 +203,15 @@ run_calculator() {  # $1: the platform Qt should end up on; the rest: the enviro
     ok_button
     await "$platform: About box closed by one click" 1 views_up
     await "$platform: main window focused after the About box" "main main" front
+
+    # On X11 the program places its menus itself: each opens under its title.
+    if [ "$platform" = xcb ]; then
+        for title_x in 20 85; do
+            menu_under_title "$platform: menu at $title_x" "$title_x"
+            key -k Escape
+            await "$platform: menu at $title_x closed" "" open_menu
+        done
+    fi
 
     # "Файл" -> "Выход" ends the program.
     menu_item 20

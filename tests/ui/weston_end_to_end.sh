@@ -10,6 +10,7 @@ shots=$2
 mkdir -p "$shots"
 source "$(dirname "$0")/script_harness.sh"
 source "$(dirname "$0")/../../tools/x-server.sh"
+source "$(dirname "$0")/menu_popup.sh"
 show_failure_logs() {
     DISPLAY=$outer import -window root "$shots/calc87-weston-failure.png" 2>/dev/null || true
     for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
@@ -36,7 +37,7 @@ inner=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/west
 DISPLAY=$outer xdotool mousemove 1350 1050 sleep 0.1 mousemove 640 512
 
 # Input goes to weston's window on the outer server; what the program shows is read on the inner.
-on_inner() { DISPLAY=$inner "$@"; }
+on_x() { DISPLAY=$inner "$@"; }
 # A click at that point of the screen, reached as a hand moves there: XWayland took a click on
 # a window the pointer had just entered only after the pointer had rested on it.
 point() {
@@ -44,24 +45,9 @@ point() {
         sleep 0.1 click 1
 }
 key() { DISPLAY=$outer xdotool key "$@"; }
-absolute() {  # x y w h of a window's client area on the screen
-    on_inner xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
-}
-focused() { on_inner xdotool getwindowfocus; }
-find_window() { on_inner timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1; }
-# The program's mapped menu popup: a window of its own on the root that no window manager frames.
-open_menu() {
-    local w
-    for w in $(on_inner xwininfo -root -children | awk '/"calc87" "calc87"/ { print $1 }'); do
-        on_inner xwininfo -stats -id "$w" | tr -s ' ' |
-            grep -c -e 'Map State: IsViewable' -e 'Override Redirect State: yes' | grep -qx 2 &&
-            echo "$w"
-    done
-    return 0
-}
-menu_is_open() { if [ -n "$(open_menu)" ]; then echo yes; fi; }
-gone() { on_inner xdotool search --onlyvisible --name "$1" || true; }
+focused() { on_x xdotool getwindowfocus; }
+find_window() { on_x timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+gone() { on_x xdotool search --onlyvisible --name "$1" || true; }
 
 # Keys by caption, at their designed places in the area below the menu.
 declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
@@ -71,18 +57,7 @@ read_field() {
     point $((wx + 200)) $((wy + top + 34))
     key ctrl+a ctrl+c
     sleep 0.1
-    on_inner xclip -o -selection clipboard
-}
-# A menu opened by a click on its title comes up right under that title, inside the window,
-# not over weston's title bar; Escape closes it.
-menu_under_title() {  # $1: what it is for, $2: x of the title in the menu bar
-    point $((wx + $2)) $((wy + top / 2))
-    local mx my
-    await "$1: menu open" yes menu_is_open
-    read -r mx my _ < <(absolute "$(open_menu)")
-    [ "$mx" -ge "$wx" ] && [ "$mx" -le $((wx + $2)) ] && [ "$my" -ge $((wy + top / 2)) ] &&
-        [ "$my" -le $((wy + top)) ] ||
-        fail "$1: menu at $mx,$my, under its title at $((wx + $2)),$((wy + top / 2)) (window at $wx,$wy, menu bar $top high)"
+    on_x xclip -o -selection clipboard
 }
 DISPLAY=$inner "$binary" >"$work/app.log" 2>&1 &
 app=$!
@@ -90,11 +65,11 @@ pids+=("$app")
 wid=$(find_window '^Калькулятор$') || fail "the main window did not appear"
 # weston puts its frame's corner at the designed 192,129; the client area is inside its
 # 6 px border and 27 px title bar, and keeps 462 x 425, as weston reports no frame extents.
-await "client area" "198 156 462 425" absolute "$wid"
+await "client area" "198 156 462 425" client_area "$wid"
 await "main window focused at start" "$wid" focused
-read -r wx wy _ < <(absolute "$wid")
+read -r wx wy _ < <(client_area "$wid")
 sleep 0.3
-on_inner import -window "$wid" "$work/window.png"
+on_x import -window "$wid" "$work/window.png"
 top=$(area_top "$work/window.png")
 
 for caption in 7 '*' 6 =; do click "$caption"; done
@@ -109,7 +84,7 @@ await "Файл closed" "" open_menu
 click C
 click =
 box=$(find_window '^calc87$') || fail "no error box"
-check "error box transient for" "$(on_inner xprop -id "$box" -notype WM_TRANSIENT_FOR)" \
+check "error box transient for" "$(on_x xprop -id "$box" -notype WM_TRANSIENT_FOR)" \
     "WM_TRANSIENT_FOR: window id # $(printf '0x%x' "$wid")"
 await "error box focused" "$box" focused
 click 7

@@ -10,6 +10,9 @@ await_pause=0.05
 export LC_ALL=C.UTF-8
 
 source "$(dirname "$0")/../../tools/x-server.sh"
+source "$(dirname "$0")/menu_popup.sh"
+on_x() { "$@"; }
+point() { xdotool mousemove "$1" "$2" click 1; }
 start_xvfb "$work" -screen 0 1280x1024x24
 pids+=("$xvfb")
 
@@ -162,6 +165,13 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 await "openbox running" yes sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && echo yes"
 run_calculator openbox
+# Inside openbox's frame, which it reports, each menu opens under its title.
+read -r wx wy _ < <(client_area "$wid")
+for title_x in 20 85; do
+    menu_under_title "openbox: menu at $title_x" "$title_x"
+    xdotool key Escape
+    await "openbox: menu at $title_x closed" "" open_menu
+done
 xdotool key --window "$wid" alt+F4 2>/dev/null || xdotool key alt+F4
 expect_exit_zero
 echo "1 passed, 0 failed"
