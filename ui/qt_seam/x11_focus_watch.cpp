@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "ui/qt_seam/qt_version.h"
+#include "ui/qt_seam/x11_connection.h"
 
 namespace calc87 {
 
@@ -24,8 +25,7 @@ bool X11FocusWatch::nativeEventFilter(const QByteArray& event_type, void* messag
     const auto* focus_in = static_cast<const xcb_focus_in_event_t*>(message);
     // As Qt itself does: the focus of the window under the pointer is no window's focus.
     if (focus_in->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->handle() != nullptr && window->winId() == focus_in->event) arrived_(window);
+    if (QWindow* window = TopLevelOf(focus_in->event)) arrived_(window);
     return false;
 }
 

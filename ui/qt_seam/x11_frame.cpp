@@ -10,26 +10,14 @@
 #include <memory>
 
 #include "ui/qt_seam/qt_version.h"
+#include "ui/qt_seam/x11_connection.h"
 
 namespace calc87 {
-
-// Offscreen may offer the X11 interface too, with no connection or one it does not use.
-xcb_connection_t* X11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 namespace {
 
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-QWindow* TopLevelOf(quint32 id) {
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->handle() != nullptr && window->winId() == id) return window;
-    return nullptr;
-}
 
 // Tells Qt where the X server has the window, if that is not where Qt thinks it is.
 void FollowFrame(xcb_connection_t* connection, quint32 id) {

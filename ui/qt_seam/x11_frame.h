@@ -39,7 +39,4 @@ private:
 // an invisible 32 px shadow as well. Elsewhere Qt knows the frame (on Wayland, its own).
 bool FrameReported(const QWindow& window);
 
-// Qt's own connection to the X server on the xcb platform; null on any other.
-xcb_connection_t* X11Connection();
-
 }  // namespace calc87

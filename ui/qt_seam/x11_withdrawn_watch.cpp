@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "ui/qt_seam/qt_version.h"
-#include "ui/qt_seam/x11_frame.h"
+#include "ui/qt_seam/x11_connection.h"
 
 namespace calc87 {
 
@@ -38,8 +38,7 @@ bool X11WithdrawnWatch::nativeEventFilter(const QByteArray& event_type, void* me
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
     const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
     if (property->atom != wm_state_) return false;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->handle() != nullptr && window->winId() == property->window) changed_(window);
+    if (QWindow* window = TopLevelOf(property->window)) changed_(window);
     return false;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWindow;
+struct xcb_connection_t;
+
+namespace calc87 {
+
+// Qt's own connection to the X server on the xcb platform; null on any other.
+xcb_connection_t* X11Connection();
+
+// The program's top-level window whose X window this is, or null.
+QWindow* TopLevelOf(quint32 x_window);
+
+}  // namespace calc87
