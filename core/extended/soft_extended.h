@@ -66,6 +66,8 @@ private:
                             static_cast<std::uint16_t>(ExtendedBits::kBias + 63 - shift), negative};
     }
 
+    // A double's fields read as those of a 64-bit integer: the two share their byte order.
+    static_assert(std::bit_cast<std::uint64_t>(-2.5) == 0xC004000000000000);
     static constexpr ExtendedBits OfDouble(double value) {
         const auto bits = std::bit_cast<std::uint64_t>(value);
         const bool negative = (bits >> 63) != 0;
