@@ -71,13 +71,20 @@ if [ "$scope" != core ]; then
 fi
 
 folder=$PWD/build/target-libs/$arch
+targets=()
+for p in "${unpacked[@]}"; do targets+=("$p:$arch"); done
+# Unpacked once for each set of versions.
+versions=$(for p in "${targets[@]}"; do echo "$p $(candidate "$p")"; done)
+if [ "$(cat "$folder/.versions" 2>/dev/null)" = "$versions" ]; then
+    echo "$folder"
+    exit 0
+fi
 echo "libc6:$arch is $target_libc, the build machine's $host_libc: unpacking the libraries instead"
 downloads=$(mktemp -d)
 trap 'rm -rf "$downloads"' EXIT
-targets=()
-for p in "${unpacked[@]}"; do targets+=("$p:$arch"); done
-(cd "$downloads" && apt-get download -qq "${targets[@]}")
+(cd "$downloads" && apt-get download -qq -o APT::Sandbox::User=root "${targets[@]}")
 rm -rf "$folder"
 mkdir -p "$folder"
 for deb in "$downloads"/*.deb; do dpkg-deb -x "$deb" "$folder"; done
+echo "$versions" >"$folder/.versions"
 echo "$folder"
