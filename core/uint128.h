@@ -22,10 +22,16 @@ namespace uint128_parts {
 constexpr void MultiplyWords(std::uint64_t a, std::uint64_t b, std::uint64_t& high,
                              std::uint64_t& low) {
     constexpr std::uint64_t kHalf = 0xFFFFFFFF;
-    const std::uint64_t p00 = (a & kHalf) * (b & kHalf);
-    const std::uint64_t p01 = (a & kHalf) * (b >> 32);
-    const std::uint64_t p10 = (a >> 32) * (b & kHalf);
-    const std::uint64_t p11 = (a >> 32) * (b >> 32);
+    // 32-bit factors, so that each is one 32 x 32 -> 64-bit multiplication.
+    const auto wide = [](std::uint32_t x, std::uint32_t y) { return std::uint64_t{x} * y; };
+    const auto a0 = static_cast<std::uint32_t>(a);
+    const auto a1 = static_cast<std::uint32_t>(a >> 32);
+    const auto b0 = static_cast<std::uint32_t>(b);
+    const auto b1 = static_cast<std::uint32_t>(b >> 32);
+    const std::uint64_t p00 = wide(a0, b0);
+    const std::uint64_t p01 = wide(a0, b1);
+    const std::uint64_t p10 = wide(a1, b0);
+    const std::uint64_t p11 = wide(a1, b1);
     const std::uint64_t middle = (p00 >> 32) + (p01 & kHalf) + (p10 & kHalf);
     low = (middle << 32) | (p00 & kHalf);
     high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);

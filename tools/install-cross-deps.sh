@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Debian's cross toolchain, qemu-user and the target's libraries for a cross build:
-#   tools/install-cross-deps.sh [ARCH] [core]
+#   tools/install-cross-deps.sh [ARCH] [core|bench]
 # ARCH is a Debian architecture (arm64 when not given); "core" leaves out Qt, for a build of
-# the core and its tests alone. Skips what is installed.
+# the core and its tests alone; "bench" adds the conversion benchmark's libraries to those.
+# Skips what is installed.
 #
 # The target's libraries are multiarch packages (NAME:ARCH) where they install. A Multi-Arch:
 # same library must have the build machine's exact version, which the archive may not carry
@@ -18,7 +19,11 @@ scope=${2:-all}
 
 toolchain=(crossbuild-essential-"$arch" qemu-user pkg-config)
 libraries=(libgtest-dev libgmock-dev libmpfr-dev)
-[ "$scope" = core ] || libraries+=(qt6-base-dev qt6-base-private-dev libxcb1-dev)
+case $scope in
+    core) ;;
+    bench) libraries+=(libbenchmark-dev libx11-dev libxdamage-dev) ;;
+    *) libraries+=(qt6-base-dev qt6-base-private-dev libxcb1-dev) ;;
+esac
 # What the unpacked folder needs: the libraries above and the shared ones they load.
 unpacked=(libgtest-dev libgmock-dev libmpfr-dev libmpfr6 libgmp-dev libgmp10 libgmpxx4ldbl)
 
