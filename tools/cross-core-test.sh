@@ -24,20 +24,23 @@ if [ "$arch" = all ]; then
             failed=1
         fi
         seconds=$((SECONDS - start))
-        steps=$(sed -n 's/^key scripts: //p' "build/cross-logs/$a.log")
         libs=$(sed -n 's/^libraries: //p' "build/cross-logs/$a.log")
-        printf '%-9s %-4s %3d min %02d s  %s; %s\n' "$a" "$result" $((seconds / 60)) \
-            $((seconds % 60)) "${libs:-?}" "key scripts ${steps:-not compared}"
+        keys=$(sed -n 's/^key scripts: \([0-9]* steps identical\|the reference\).*/\1/p
+                       s/^key scripts: .* differs .*/DIFFER/p' \
+            "build/cross-logs/$a.log")
+        printf '%-9s %-4s %2d min %02d s  libraries %-9s  key scripts %s\n' "$a" "$result" \
+            $((seconds / 60)) $((seconds % 60)) "${libs:-?}" "${keys:-not compared}"
     done
     exit $failed
 fi
 
 cmake --preset core-o3 >/dev/null
 if [ "$arch" = "$(dpkg --print-architecture)" ]; then
-    echo "libraries: the build machine's"
+    echo "libraries: native"
     cmake --build --preset core-o3
     ctest --preset core-o3 -j 2
-    echo "key scripts: the reference, checked against expected-output.txt"
+    echo "key scripts: the reference, as committed (key_scripts.expected_output)"
+    exit 0
 fi
 
 triplet=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null) ||
@@ -51,9 +54,9 @@ target_libs=""
 if ! dpkg-query -W -f='${Status}' "libmpfr-dev:$arch" 2>/dev/null | grep -q 'install ok installed'
 then
     target_libs=$PWD/build/target-libs/$arch
-    echo "libraries: unpacked in $target_libs"
+    echo "libraries: unpacked"
 else
-    echo "libraries: multiarch packages"
+    echo "libraries: multiarch"
 fi
 
 cmake --build --preset core-o3 --target calc87_key_script_runner
