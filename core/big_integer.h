@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace calc {
+#include "core/uint128.h"
 
-__extension__ typedef unsigned __int128 UInt128;
+namespace calc {
 
 // Just enough unsigned arbitrary-precision arithmetic for exact decimal <-> binary
 // conversion: the conversions only ever need a quotient of at most 128 bits.

@@ -7,15 +7,25 @@ namespace calc {
 namespace {
 
 using digit_reading::IsMadeOfEightDigits;
+using digit_reading::LittleEndianWord;
 using digit_reading::LoadEightChars;
 using digit_reading::ParseEightDigits;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "12345678" and "87654321" as little-endian words.
-static_assert(IsMadeOfEightDigits(0x3837363534333231) && !IsMadeOfEightDigits(0x383736353433322F));
-static_assert(ParseEightDigits(0x3837363534333231) == 12345678);
-static_assert(ParseEightDigits(0x3132333435363738) == 87654321);
+// The word that LoadEightChars makes of eight characters in memory.
+constexpr std::uint64_t WordOf(const char (&text)[9]) {
+    std::array<char, 8> chars{};
+    for (std::size_t i = 0; i < chars.size(); ++i) chars[i] = text[i];
+    return LittleEndianWord(chars);
+}
+
+// Built from memory, not written as constants, so that a wrong byte order fails to compile.
+static_assert(IsMadeOfEightDigits(WordOf("12345678")) && IsMadeOfEightDigits(WordOf("09999990")));
+static_assert(!IsMadeOfEightDigits(WordOf("1234567/")) && !IsMadeOfEightDigits(WordOf(":2345678")));
+static_assert(ParseEightDigits(WordOf("12345678")) == 12345678);
+static_assert(ParseEightDigits(WordOf("87654321")) == 87654321);
+static_assert(ParseEightDigits(WordOf("00000001")) == 1);
 
 // Exponent digits are taken while the running value is below this: the reading rule, and
 // far beyond the 4,951 decimal orders of the 80-bit range.

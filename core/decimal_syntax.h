@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -38,11 +40,18 @@ bool ScanNumber(std::string_view text, char mark, ScannedNumber& out);
 // The reading of digit runs, inline for the conversions' inner loops.
 namespace digit_reading {
 
-// Digit runs are read eight characters at a time, as one little-endian 64-bit word.
+// Digit runs are read eight characters at a time as one 64-bit word, the first character in
+// the lowest byte on either byte order: the digit arithmetic below counts on it.
+constexpr std::uint64_t LittleEndianWord(const std::array<char, 8>& chars) {
+    const auto word = std::bit_cast<std::uint64_t>(chars);
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(word);
+    return word;
+}
+
 inline std::uint64_t LoadEightChars(const char* p) {
-    std::uint64_t chars;
-    std::memcpy(&chars, p, sizeof chars);
-    return chars;
+    std::array<char, 8> chars;
+    std::memcpy(chars.data(), p, chars.size());
+    return LittleEndianWord(chars);
 }
 
 // Every byte 0x30..0x39: its high nibble is 3, and adding 6 leaves it 3.

@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 [ $# -eq 2 ] || { echo "usage: $0 NATIVE_BUILD CROSS_BUILD" >&2; exit 2; }
 runner=tests/key_scripts/calc87_key_script_runner
 
+# Empty for a target that the build machine runs itself (i386).
+grep -q '^CMAKE_CROSSCOMPILING_EMULATOR:' "$2/CMakeCache.txt" ||
+    { echo "$2 is not a cross build" >&2; exit 2; }
 emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$2/CMakeCache.txt")
-[ -n "$emulator" ] || { echo "$2 is not a cross build" >&2; exit 2; }
 IFS=';' read -r -a emulator <<<"$emulator"
 
 # The C locale's order, so both runs get the files in one order whatever the user's locale.

@@ -49,3 +49,11 @@ ctest --preset arm64
 bash tools/compare-key-scripts.sh build/dev build/arm64
 # The Debian package cross-built for arm64 with the same arm64 packages, lintian-clean.
 bash tests/packaging/debian-cross-test.sh build/debian-arm64 arm64
+
+# ---- The core on a 32-bit and on a big-endian machine -------------------------------------
+# armhf (no 128-bit integer, long double is double) and s390x (big-endian): the core and its
+# tests cross-built and run under qemu, and the key scripts byte for byte the native build's.
+# tools/cross-core-test.sh all does the same for every Debian release architecture.
+for arch in armhf s390x; do
+    bash tools/cross-core-test.sh "$arch"
+done

@@ -19,4 +19,8 @@ struct ExtendedBits {
     bool operator==(const ExtendedBits&) const = default;
 };
 
+// The x87's answer to an invalid operation: negative, quiet, no payload.
+inline constexpr ExtendedBits kDefaultNaN{0xC000000000000000u, ExtendedBits::kMaxBiasedExponent,
+                                          true};
+
 }  // namespace calc

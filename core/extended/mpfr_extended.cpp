@@ -84,8 +84,8 @@ public:
         const int kind = mpfr_custom_get_kind(value_);
         const bool negative = kind < 0;
         switch (kind < 0 ? -kind : kind) {
-            case MPFR_NAN_KIND:  // the processor's default NaN
-                return ExtendedBits{0xC000000000000000u, ExtendedBits::kMaxBiasedExponent, true};
+            case MPFR_NAN_KIND:
+                return kDefaultNaN;
             case MPFR_INF_KIND:
                 return ExtendedBits{ExtendedBits::kIntegerBit, ExtendedBits::kMaxBiasedExponent,
                                     negative};

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <limits>
+#include <optional>
+#include <tuple>
 
 #include "core/extended/mpfr_extended.h"
 
@@ -19,27 +21,60 @@ std::uint64_t DoubleBits(bool negative, std::uint64_t magnitude_bits) {
 
 constexpr std::uint64_t kDoubleInfinity = std::uint64_t{0x7FF} << kDoubleFractionBits;
 
+constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+// An exponent without the integer bit: unnormals, pseudo-NaNs and pseudo-infinities.
+constexpr bool IsUnsupported(const ExtendedBits& x) {
+    return x.biased_exponent != 0 && (x.significand & ExtendedBits::kIntegerBit) == 0;
+}
+
+constexpr bool IsTrueNaN(const ExtendedBits& x) {
+    return x.biased_exponent == ExtendedBits::kMaxBiasedExponent &&
+           x.significand > ExtendedBits::kIntegerBit;
+}
+
+// What the x87 gives for operands that are not both numbers, as measured on it: the default
+// NaN for an unsupported encoding; else the NaN operand, made quiet; of two, the quiet one
+// before a signalling one, then the larger significand, then the positive one. Nothing when
+// both are numbers (a unary operation passes its operand twice).
+constexpr std::optional<ExtendedBits> NaNOperandResult(const ExtendedBits& a,
+                                                       const ExtendedBits& b) {
+    if (IsUnsupported(a) || IsUnsupported(b)) return kDefaultNaN;
+    const bool a_nan = IsTrueNaN(a);
+    const bool b_nan = IsTrueNaN(b);
+    if (!a_nan && !b_nan) return std::nullopt;
+    const auto rank = [](const ExtendedBits& x) {
+        return std::tuple{(x.significand & kQuietBit) != 0, x.significand, !x.negative};
+    };
+    ExtendedBits result = !b_nan || (a_nan && rank(a) >= rank(b)) ? a : b;
+    result.significand |= kQuietBit;
+    return result;
+}
+
+SoftExtended Rounded(MpfrBinary f, const ExtendedBits& a, const ExtendedBits& b) {
+    if (const auto nan = NaNOperandResult(a, b)) return SoftExtended::OfBits(*nan);
+    return SoftExtended::OfBits(RoundedToExtended(f, a, b));
+}
+
 }  // namespace
 
 SoftExtended::SoftExtended(long double value) : bits_(RoundedToExtended(value)) {}
 
 SoftExtended operator+(SoftExtended a, SoftExtended b) {
-    return SoftExtended::OfBits(RoundedToExtended(mpfr_add, a.bits_, b.bits_));
+    return Rounded(mpfr_add, a.bits_, b.bits_);
 }
-
 SoftExtended operator-(SoftExtended a, SoftExtended b) {
-    return SoftExtended::OfBits(RoundedToExtended(mpfr_sub, a.bits_, b.bits_));
+    return Rounded(mpfr_sub, a.bits_, b.bits_);
 }
-
 SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    return SoftExtended::OfBits(RoundedToExtended(mpfr_mul, a.bits_, b.bits_));
+    return Rounded(mpfr_mul, a.bits_, b.bits_);
 }
-
 SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    return SoftExtended::OfBits(RoundedToExtended(mpfr_div, a.bits_, b.bits_));
+    return Rounded(mpfr_div, a.bits_, b.bits_);
 }
 
 SoftExtended SquareRoot(SoftExtended x) {
+    if (const auto nan = NaNOperandResult(x.Bits(), x.Bits())) return SoftExtended::OfBits(*nan);
     return SoftExtended::OfBits(RoundedToExtended(mpfr_sqrt, x.Bits()));
 }
 

@@ -2,9 +2,10 @@
 
 // The 80-bit format in software: the same values and the same correctly rounded results as
 // the x87 unit (rounding to nearest, ties to even, 64-bit precision, subnormals, overflow to
-// INF), for machines whose long double is another format. The arithmetic and the square root
-// are GNU MPFR's at precision 64 in the 80-bit exponent range (mpfr_extended.h); the
-// conversions, comparisons and truncation work on the fields.
+// INF, and the x87's choice of result for NaN operands), for machines whose long double is
+// another format. The arithmetic and the square root are GNU MPFR's at precision 64 in the
+// 80-bit exponent range (mpfr_extended.h); the conversions, comparisons and truncation work
+// on the fields.
 
 #include <bit>
 #include <compare>
@@ -66,6 +67,8 @@ private:
                             static_cast<std::uint16_t>(ExtendedBits::kBias + 63 - shift), negative};
     }
 
+    // A double's fields read as those of a 64-bit integer: the two share their byte order.
+    static_assert(std::bit_cast<std::uint64_t>(-2.5) == 0xC004000000000000);
     static constexpr ExtendedBits OfDouble(double value) {
         const auto bits = std::bit_cast<std::uint64_t>(value);
         const bool negative = (bits >> 63) != 0;

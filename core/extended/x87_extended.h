@@ -2,6 +2,7 @@
 
 // The 80-bit format as the x87 unit computes it: long double on x86 and x86-64.
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
               "long double is not the x87 format here: configure with CALC87_SOFT_EXTENDED");
+static_assert(std::endian::native == std::endian::little, "the byte offsets below are x86's");
 
 namespace calc {
 

@@ -2,8 +2,8 @@
 // digits is compared with a halfway point or with the largest value itself.
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
-#include <cstdio>
 #include <string>
 
 #include "core/faults.h"
@@ -17,11 +17,21 @@ using testing::kLargest;
 using testing::kSmallestSubnormal;
 using testing::SameValue;
 
-// glibc prints a long double's exact expansion; every 80-bit value is one, on x86 and where
-// long double is IEEE binary128.
+// The exact expansion of an 80-bit value, which every long double may not hold: MPFR's, from
+// the fields.
 std::string ExactFixed(Extended v) {
+    const ExtendedBits bits = BitsOf(v);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    mpfr_set_ui(x, static_cast<unsigned long>(bits.significand >> 32), MPFR_RNDN);
+    mpfr_mul_2ui(x, x, 32, MPFR_RNDN);
+    mpfr_add_ui(x, x, static_cast<unsigned long>(bits.significand & 0xFFFFFFFF), MPFR_RNDN);
+    const long exponent = bits.biased_exponent == 0 ? 1 : bits.biased_exponent;
+    mpfr_mul_2si(x, x, exponent - ExtendedBits::kBias - 63, MPFR_RNDN);
+    if (bits.negative) mpfr_neg(x, x, MPFR_RNDN);
     std::string text(24000, '\0');  // 4,933 integer digits and 16,445 decimals at most
-    const int n = std::snprintf(text.data(), text.size(), "%.16445Lf", static_cast<long double>(v));
+    const int n = mpfr_snprintf(text.data(), text.size(), "%.16445Rf", x);
+    mpfr_clear(x);
     text.resize(static_cast<std::size_t>(n));
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
@@ -76,12 +86,12 @@ TEST_F(DigitComparison, TheLargestValueAndTextsAHairFromIt) {
 
 TEST_F(DigitComparison, HalfTheSmallestSubnormalIsATie) {
     const std::string half = Halved(ExactFixed(kSmallestSubnormal));  // 2^-16446, 11,496 digits
-    EXPECT_TRUE(SameValue(ParseNumber(half), 0.0L));                  // ties to even: 0
-    EXPECT_TRUE(SameValue(ParseNumber("-" + half), -0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber(half), 0.0));                   // ties to even: 0
+    EXPECT_TRUE(SameValue(ParseNumber("-" + half), -0.0));
     EXPECT_TRUE(SameValue(ParseNumber(half + "1"), kSmallestSubnormal));  // a hair above
     std::string below = half;
     --below.back();
-    EXPECT_TRUE(SameValue(ParseNumber(below + "99"), 0.0L));
+    EXPECT_TRUE(SameValue(ParseNumber(below + "99"), 0.0));
     // Three halves: a tie between the smallest subnormal (odd) and twice it (even).
     const std::string three_halves = Halved(ExactFixed(kSmallestSubnormal * 3));
     EXPECT_TRUE(SameValue(ParseNumber(three_halves), kSmallestSubnormal * 2));

@@ -56,7 +56,7 @@ TEST_F(NumberText, FormatsWithBothSeparators) {
         {1e100, "1E100"},
         {DBL_MAX, "1,79769313486232E308"},
         {std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324"},
-        {1e500L, "1E500"},
+        {FromBits({0xF9B2FF649B8695D7u, 18043, false}), "1E500"},
         {kLargest, "1,18973149535723E4932"},
         {0.0, "0"},
         {-0.0, "0"},
@@ -73,7 +73,7 @@ TEST_F(NumberText, FormatsWithBothSeparators) {
         {9999999999999995.0, "1E16"},
         {123456789012345.5, "123456789012346"},
         {0.5, "0,5"},
-        {-1.23456789012345e-4930L, "-1,23456789012345E-4930"},  // the longest text
+        {FromBits({0x92E163DFB320C965u, 6, true}), "-1,23456789012345E-4930"},  // the longest text
     };
     for (const FormatCase& c : cases) {
         SetDecimalMark(',');
@@ -86,7 +86,8 @@ TEST_F(NumberText, FormatsWithBothSeparators) {
 }
 
 TEST_F(NumberText, FormattingRaisesNoFlag) {
-    const Extended values[] = {1.0L / 3, kSmallestSubnormal, HUGE_VAL, 1e-4000L};
+    const Extended values[] = {Extended(1) / 3, kSmallestSubnormal, HUGE_VAL,
+                               FromBits({0x9C3D73864F3805C0u, 3095, false})};  // 1E-4000;
     std::feclearexcept(FE_ALL_EXCEPT);
     for (Extended v : values) FormatNumber(v);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
@@ -108,32 +109,34 @@ TEST_F(NumberText, ParsesNumbers) {
         {",5", 0.5},
         {",", 0},
         {",E5", 0},
-        {"-,", -0.0L},
-        {"-0", -0.0L},
-        {"-0,000", -0.0L},
-        {"00012,3400", 12.34L},
+        {"-,", -0.0},
+        {"-0", -0.0},
+        {"-0,000", -0.0},
+        {"00012,3400", FromBits({0xC570A3D70A3D70A4u, 16386, false})},
         {"1E5", 1e5},
         {"1e5", 1e5},
         {"1E+5", 1e5},
         {"1,E5", 1e5},
-        {"1,5E-3", 1.5e-3L},
+        {"1,5E-3", FromBits({0xC49BA5E353F7CED9u, 16373, false})},
         {"5E", 5},
         {"5E+", 5},
         {"5e-", 5},
-        {"1E0500", 1e500L},
-        {"1E4932", 1e4932L},
-        {"1E-400", 1e-400L},
+        {"1E0500", FromBits({0xF9B2FF649B8695D7u, 18043, false})},
+        {"1E4932", FromBits({0xD72CB2A95C7EF6CDu, 32766, false})},
+        {"1E-400", FromBits({0x95FE7E07C91EFAFAu, 15054, false})},
         {"1E-4999", 0},
-        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
-        {"0,1", 0.1L},
+        {"123456789012345678901234567890", FromBits({0xC77487FB61B9F077u, 16479, false})},
+        {"0,1", FromBits({0xCCCCCCCCCCCCCCCDu, 16379, false})},
         {"1,18973149535723176502E4932", kLargest},
         {"3,6451995318824746025E-4951", kSmallestSubnormal},
         {"1,8E-4951", 0},  // below half the smallest subnormal
         {"1,9E-4951", kSmallestSubnormal},
         // Exactly halfway between 1 and the next value: ties to even. Just above: up.
         {"1,0000000000000000000542101086242752217003726400434970855712890625", 1},
-        {"1,00000000000000000005421010862427522170037264004349708557128906251", 1 + 0x1p-63L},
-        {"1,0000000000000000001626303258728256651011179201304912567138671875", 1 + 0x1p-62L},
+        {"1,00000000000000000005421010862427522170037264004349708557128906251",
+         FromBits({0x8000000000000001u, 16383, false})},
+        {"1,0000000000000000001626303258728256651011179201304912567138671875",
+         FromBits({0x8000000000000002u, 16383, false})},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -146,7 +149,8 @@ TEST_F(NumberText, FarDigitsDecideTies) {
     SetDecimalMark('.');
     const std::string half = "1.0000000000000000000542101086242752217003726400434970855712890625";
     EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0')), 1));
-    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0') + "1"), 1 + 0x1p-63L));
+    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0') + "1"),
+                          FromBits({0x8000000000000001u, 16383, false})));
     EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(30000, '9')), 1));
 }
 
@@ -184,10 +188,10 @@ TEST_F(NumberText, RejectsWithTheTextVerbatim) {
 
 TEST_F(NumberText, SeparatorDecidesWhichTextIsANumber) {
     SetDecimalMark('.');
-    EXPECT_EQ(ParseNumber("1.5"), 1.5L);
+    EXPECT_EQ(ParseNumber("1.5"), 1.5);
     EXPECT_THROW(ParseNumber("1,5"), EConvertError);
     SetDecimalMark(',');
-    EXPECT_EQ(ParseNumber("1,5"), 1.5L);
+    EXPECT_EQ(ParseNumber("1,5"), 1.5);
     EXPECT_THROW(ParseNumber("1.5"), EConvertError);
 }
 
@@ -195,8 +199,8 @@ TEST_F(NumberText, SeparatorDecidesWhichTextIsANumber) {
 TEST_F(NumberText, HugeTexts) {
     SetDecimalMark(',');
     const std::string ten_million(10'000'000, '7');
-    EXPECT_THROW(ParseNumber(ten_million), EConvertError);              // beyond the range
-    EXPECT_TRUE(SameValue(ParseNumber("0," + ten_million), 7.0L / 9));  // 0.777...
+    EXPECT_THROW(ParseNumber(ten_million), EConvertError);                     // beyond the range
+    EXPECT_TRUE(SameValue(ParseNumber("0," + ten_million), Extended(7) / 9));  // 0.777...
     EXPECT_TRUE(SameValue(ParseNumber("0," + std::string(10'000'000, '0') + "1"), 0));
     EXPECT_THROW(ParseNumber(ten_million + "x"), EConvertError);
 }

@@ -113,17 +113,19 @@ TEST(WorkingFormat, TranscendentalStepsCorrectlyRounded) {
         Extended got;
         Extended want;
     } cases[] = {
-        {"sin 9E18", calc::Sin(9e18), -0xf.6c9b4b3261a2b47p-5L},  // -0.482007643574480529
-        {"cos 9E18", calc::Cos(9e18), 0xe.04c7b32fd17beb5p-4L},
-        {"sin -9E18", calc::Sin(-9e18), 0xf.6c9b4b3261a2b47p-5L},
-        {"sin 1E18", calc::Sin(1e18), -0xf.e333cc682e96d39p-4L},
-        {"sin 1E10", calc::Sin(1e10), -0xf.99a63c4b5271a66p-5L},
-        {"sin 355", calc::Sin(355), -0xf.cde8183e8ef14edp-19L},  // 355/113 is close to pi
-        {"cos 123456789", calc::Cos(123456789), 0x8.fa03be48ac4f64ap-6L},
-        {"e^11000", calc::Exp(11000), 0xc.838961a26b2addap+15866L},
-        {"e^-11000", calc::Exp(-11000), 0xa.3a8bc537a427c0fp-15873L},
-        {"e^700,5", calc::Exp(700.5), 0xc.312e3ea7ab61399p+1007L},
-        {"e^50,25", calc::Exp(50.25), 0xb.472412792f316f2p+69L},
+        {"sin 9E18", calc::Sin(9e18),
+         FromBits({0xF6C9B4B3261A2B47u, 16381, true})},  // -0.482007643574480529
+        {"cos 9E18", calc::Cos(9e18), FromBits({0xE04C7B32FD17BEB5u, 16382, false})},
+        {"sin -9E18", calc::Sin(-9e18), FromBits({0xF6C9B4B3261A2B47u, 16381, false})},
+        {"sin 1E18", calc::Sin(1e18), FromBits({0xFE333CC682E96D39u, 16382, true})},
+        {"sin 1E10", calc::Sin(1e10), FromBits({0xF99A63C4B5271A66u, 16381, true})},
+        {"sin 355", calc::Sin(355),
+         FromBits({0xFCDE8183E8EF14EDu, 16367, true})},  // 355/113 is close to pi
+        {"cos 123456789", calc::Cos(123456789), FromBits({0x8FA03BE48AC4F64Au, 16380, false})},
+        {"e^11000", calc::Exp(11000), FromBits({0xC838961A26B2ADDAu, 32252, false})},
+        {"e^-11000", calc::Exp(-11000), FromBits({0xA3A8BC537A427C0Fu, 513, false})},
+        {"e^700,5", calc::Exp(700.5), FromBits({0xC312E3EA7AB61399u, 17393, false})},
+        {"e^50,25", calc::Exp(50.25), FromBits({0xB472412792F316F2u, 16455, false})},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(SameValue(c.got, c.want))

@@ -1,6 +1,7 @@
 // The software 80-bit format against the x87 unit, bit for bit, on random operands of every
-// kind: normal, subnormal, huge and tiny values, zeros and infinities, operand pairs whose
-// exact result is a tie or exact, and the register store's overflow edge. x86 only.
+// kind: normal, subnormal, huge and tiny values, zeros, infinities, NaNs and the encodings the
+// x87 refuses as operands, operand pairs whose exact result is a tie or exact, and the register
+// store's overflow edge. x86 only.
 // CALC87_SOFT_COUNT sets the cases per operation (default 100000) and CALC87_DIFF_SEED
 // varies the random sequence.
 
@@ -69,6 +70,27 @@ ExtendedBits AnyOperand(Random& random) {
     }
 }
 
+// A NaN, quiet or signalling, of either sign; or an encoding the x87 does not take (an
+// unnormal, a pseudo-NaN, a pseudo-infinity). Few payloads, so that two NaNs often tie.
+ExtendedBits NotANumber(Random& random) {
+    const bool negative = (random() & 1) != 0;
+    switch (random() % 4) {
+        case 0:
+            return ExtendedBits{random() >> 1,
+                                static_cast<std::uint16_t>(Uniform(random, 1, 0x7FFF)), negative};
+        case 1:
+            return ExtendedBits{ExtendedBits::kIntegerBit | (random() % 4) << 61 | 1, 0x7FFF,
+                                negative};
+        default:
+            return ExtendedBits{ExtendedBits::kIntegerBit | (random() | 1), 0x7FFF, negative};
+    }
+}
+
+// The first operand of an operation: now and then no number.
+ExtendedBits FirstOperand(Random& random) {
+    return random() % 8 == 0 ? NotANumber(random) : AnyOperand(random);
+}
+
 // A second operand near the first in exponent, where sums round, cancel and tie.
 ExtendedBits Partner(Random& random, const ExtendedBits& a) {
     if (random() % 3 == 0 || a.biased_exponent == 0 || a.biased_exponent == 0x7FFF) {
@@ -130,11 +152,8 @@ bool SameDouble(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// NaNs differ only in payloads, which the calculator never shows or stores.
-bool SameResult(const ExtendedBits& soft, long double hard) {
-    if (std::isnan(hard)) return IsNaN(SoftExtended::OfBits(soft));
-    return soft == BitsOf(hard);
-}
+// NaNs included: the sign and payload too.
+bool SameResult(const ExtendedBits& soft, long double hard) { return soft == BitsOf(hard); }
 
 // ---- The operations ----
 
@@ -146,8 +165,8 @@ struct Operation {
 
 template <typename Soft, typename Hard>
 std::string CheckBinary(Random& random, const char* symbol, Soft soft, Hard hard) {
-    const ExtendedBits a = AnyOperand(random);
-    const ExtendedBits b = Partner(random, a);
+    const ExtendedBits a = FirstOperand(random);
+    const ExtendedBits b = random() % 8 == 0 ? NotANumber(random) : Partner(random, a);
     const ExtendedBits got = soft(SoftExtended::OfBits(a), SoftExtended::OfBits(b)).Bits();
     const long double want = hard(X87FromBits(a), X87FromBits(b));
     if (SameResult(got, want)) return "";
@@ -177,7 +196,7 @@ std::string CheckDivide(Random& r) {
 }
 
 std::string CheckSquareRoot(Random& r) {
-    ExtendedBits x = AnyOperand(r);
+    ExtendedBits x = FirstOperand(r);
     if (r() % 4 == 0) {  // an exact square
         const long double root = X87FromBits(Normal(r, Uniform(r, 1, 0x7FFE)));
         x = BitsOf(std::fabs(root * root));
