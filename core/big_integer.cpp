@@ -281,15 +281,13 @@ int Compare(const BigInteger& a, const BigInteger& b) {
     return 0;
 }
 
-Quotient FloorQuotient(BigInteger numerator, const BigInteger& denominator) {
+UInt128 FloorQuotient(BigInteger numerator, const BigInteger& denominator) {
     assert(!denominator.IsZero());
     if (numerator.FitsIn128() && denominator.FitsIn128()) {
-        const UInt128 n = numerator.Low128();
-        const UInt128 d = denominator.Low128();
-        return {n / d, n % d != 0};
+        return numerator.Low128() / denominator.Low128();
     }
     const std::int64_t shift = numerator.BitLength() - denominator.BitLength();
-    if (shift < 0) return {0, !numerator.IsZero()};
+    if (shift < 0) return 0;
     assert(shift < 127);
     BigInteger divisor = denominator;
     divisor.ShiftLeft(shift);
@@ -302,7 +300,7 @@ Quotient FloorQuotient(BigInteger numerator, const BigInteger& denominator) {
         }
         divisor.ShiftRightOne();
     }
-    return {quotient, !numerator.IsZero()};
+    return quotient;
 }
 
 }  // namespace calc

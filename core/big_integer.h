@@ -40,12 +40,7 @@ private:
     std::vector<std::uint64_t> limbs_;  // least significant first, no leading zero limbs
 };
 
-struct Quotient {
-    UInt128 value;
-    bool inexact;  // the remainder was not zero
-};
-
 // floor(numerator / denominator) for a quotient below 2^127; denominator > 0.
-Quotient FloorQuotient(BigInteger numerator, const BigInteger& denominator);
+UInt128 FloorQuotient(BigInteger numerator, const BigInteger& denominator);
 
 }  // namespace calc

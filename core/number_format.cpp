@@ -68,7 +68,7 @@ UInt128 LeadingDigits(std::uint64_t significand, std::int64_t binary_exponent,
     } else {
         denominator.ShiftLeft(-power_of_two);
     }
-    return FloorQuotient(std::move(numerator), denominator).value;
+    return FloorQuotient(std::move(numerator), denominator);
 }
 
 void AppendExponent(std::string& out, std::int64_t exponent) {

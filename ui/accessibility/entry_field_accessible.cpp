@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QValidator>
 
 #include "ui/qt_seam/line_edit_internals.h"
 #include "ui/window/entry_field.h"
@@ -22,30 +21,16 @@ QAccessibleInterface* EntryFieldAccessible::For(const QString& class_name, QObje
 
 QLineEdit* EntryFieldAccessible::Field() const { return static_cast<QLineEdit*>(object()); }
 
-bool EntryFieldAccessible::Hidden() const { return Field()->echoMode() != QLineEdit::Normal; }
-
 QString EntryFieldAccessible::text(QAccessible::Text t) const {
-    QString str;
-    if (t == QAccessible::Value) {
-        if (!Hidden())
-            str = Field()->text();
-        else if (Field()->echoMode() != QLineEdit::NoEcho)
-            str = QString(Field()->text().size(), QLatin1Char('*'));
-    }
-    return str.isEmpty() ? QAccessibleWidget::text(t) : str;
+    const QString value = t == QAccessible::Value ? Field()->text() : QString();
+    return value.isEmpty() ? QAccessibleWidget::text(t) : value;
 }
 
 void EntryFieldAccessible::setText(QAccessible::Text t, const QString& text) {
-    if (t != QAccessible::Value) {
+    if (t == QAccessible::Value)
+        Field()->setText(text);
+    else
         QAccessibleWidget::setText(t, text);
-        return;
-    }
-    QString checked = text;
-    int pos = 0;
-    if (const QValidator* validator = Field()->validator();
-        validator != nullptr && validator->validate(checked, pos) != QValidator::Acceptable)
-        return;
-    Field()->setText(checked);
 }
 
 QAccessible::State EntryFieldAccessible::state() const {
@@ -55,7 +40,6 @@ QAccessible::State EntryFieldAccessible::state() const {
         state.readOnly = true;
     else
         state.editable = true;
-    if (Hidden()) state.passwordEdit = true;
     state.selectableText = true;
     if (field->contextMenuPolicy() != Qt::NoContextMenu &&
         field->contextMenuPolicy() != Qt::PreventContextMenu)
@@ -113,44 +97,31 @@ void EntryFieldAccessible::selection(int selectionIndex, int* startOffset, int* 
 }
 
 QString EntryFieldAccessible::text(int startOffset, int endOffset) const {
-    if (startOffset > endOffset || Hidden()) return QString();
+    if (startOffset > endOffset) return QString();
     return Field()->text().mid(startOffset, endOffset - startOffset);
 }
 
-namespace {
-
-// A hidden (password) text tells no boundaries; offset -2 stands for the caret.
-template <typename BaseQuery>
-QString BoundaryText(bool hidden, int caret, int offset, int* startOffset, int* endOffset,
-                     BaseQuery base) {
-    if (hidden) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    return base(offset == -2 ? caret : offset);
+// Offset -2 stands for the caret.
+int EntryFieldAccessible::OffsetOrCaret(int offset) const {
+    return offset == -2 ? cursorPosition() : offset;
 }
-
-}  // namespace
 
 QString EntryFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
                                                int* startOffset, int* endOffset) const {
-    return BoundaryText(Hidden(), cursorPosition(), offset, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textBeforeOffset(at, type, startOffset, endOffset);
-    });
+    return QAccessibleTextInterface::textBeforeOffset(OffsetOrCaret(offset), type, startOffset,
+                                                      endOffset);
 }
 
 QString EntryFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
                                               int* startOffset, int* endOffset) const {
-    return BoundaryText(Hidden(), cursorPosition(), offset, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textAfterOffset(at, type, startOffset, endOffset);
-    });
+    return QAccessibleTextInterface::textAfterOffset(OffsetOrCaret(offset), type, startOffset,
+                                                     endOffset);
 }
 
 QString EntryFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
                                            int* startOffset, int* endOffset) const {
-    return BoundaryText(Hidden(), cursorPosition(), offset, startOffset, endOffset, [&](int at) {
-        return QAccessibleTextInterface::textAtOffset(at, type, startOffset, endOffset);
-    });
+    return QAccessibleTextInterface::textAtOffset(OffsetOrCaret(offset), type, startOffset,
+                                                  endOffset);
 }
 
 void EntryFieldAccessible::removeSelection(int selectionIndex) {

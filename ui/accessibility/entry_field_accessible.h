@@ -7,7 +7,7 @@ class QLineEdit;
 namespace calc87 {
 
 // The entry field as Qt's own line edit presents it (editable text, its text, caret,
-// selection and editing, hidden text for a password mode), but with one attribute run over the
+// selection and editing), but with one attribute run over the
 // whole text. Qt 6.4 reports an empty run at every offset, and Orca builds the line it speaks
 // from the runs, which dropped the last character ("12345" was read as "1234").
 class EntryFieldAccessible final : public QAccessibleWidget,
@@ -52,7 +52,7 @@ public:
 
 private:
     QLineEdit* Field() const;
-    bool Hidden() const;
+    int OffsetOrCaret(int offset) const;
 };
 
 }  // namespace calc87
