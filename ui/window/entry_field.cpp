@@ -95,129 +95,131 @@ bool EntryField::PaintsItself() const {
 // QLineEdit's paint, with the text line's height taken from the font rather than from
 // measuring the whole text, and the text drawn as far as it is in view.
 void EntryField::PaintLongText() {
-    LineEditInternals& control = internals_;
     QPainter painter(this);
-    const QPalette pal = palette();
-
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect r = style()
-                        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                        .marginsRemoved(textMargins());
-    painter.setClipRect(r);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    painter.setClipRect(contents);
+    const QPoint origin = ScrollLine(contents);
 
-    const QFontMetrics fm = fontMetrics();
-    int vscroll = 0;
-    switch (alignment() & Qt::AlignVertical_Mask) {
-        case Qt::AlignBottom:
-            vscroll = r.y() + r.height() - fm.height() - kVerticalMargin;
-            break;
-        case Qt::AlignTop:
-            vscroll = r.y() + kVerticalMargin;
-            break;
-        default:
-            vscroll = r.y() + (r.height() - fm.height() + 1) / 2;
-            break;
-    }
-    const QRect line_rect(r.x() + kHorizontalMargin, vscroll, r.width() - 2 * kHorizontalMargin,
-                          fm.height());
-
-    const int cursor_x = qRound(control.CaretX());
-    const int width_used = qRound(control.NaturalTextWidth()) + 1;
-    int hscroll = control.HorizontalScroll();
-    if (width_used <= line_rect.width()) {
-        const Qt::Alignment va =
-            QStyle::visualAlignment(control.TextDirection(), QFlag(alignment()));
-        switch (va & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
-            case Qt::AlignRight:
-                hscroll = width_used - line_rect.width() + 1;
-                break;
-            case Qt::AlignHCenter:
-                hscroll = (width_used - line_rect.width()) / 2;
-                break;
-            default:
-                hscroll = 0;
-                break;
-        }
-    } else if (cursor_x - hscroll >= line_rect.width()) {
-        hscroll = cursor_x - line_rect.width() + 1;
-    } else if (cursor_x - hscroll < 0 && hscroll < width_used) {
-        hscroll = cursor_x;
-    } else if (width_used - hscroll < line_rect.width()) {
-        hscroll = width_used - line_rect.width() + 1;
-    } else {
-        hscroll = qMax(0, hscroll);
-    }
-    control.SetScroll(hscroll, vscroll);
-    const QPoint top_left = line_rect.topLeft() - QPoint(hscroll, control.Ascent() - fm.ascent());
-
+    const QPalette pal = palette();
     painter.setPen(pal.text().color());
-    int flags = LineEditInternals::kDrawText;
-    const bool editable = control.CaretShown() && !isReadOnly();
-    if (hasSelectedText() || (editable && !inputMask().isEmpty())) {
-        flags |= LineEditInternals::kDrawSelections;
-        if (control.Palette() != pal ||
-            control.Palette().currentColorGroup() != pal.currentColorGroup())
-            control.SetPalette(pal);
+    int parts = LineEditInternals::kDrawText;
+    if (hasSelectedText()) {
+        parts |= LineEditInternals::kDrawSelections;
+        const QPalette& drawn_with = internals_.Palette();
+        if (drawn_with != pal || drawn_with.currentColorGroup() != pal.currentColorGroup())
+            internals_.SetPalette(pal);
     }
-    if (editable && inputMask().isEmpty()) flags |= LineEditInternals::kDrawCursor;
-    control.SetCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
+    const bool caret = internals_.CaretShown() && !isReadOnly();
+    if (caret) parts |= LineEditInternals::kDrawCursor;
+    internals_.SetCursorWidth(style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
 
-    const QTextLayout* layout = &control.TextLayout();
-    // A selection is drawn here too; an input mask's marker is not.
-    const bool in_view_only =
-        (!(flags & LineEditInternals::kDrawSelections) || hasSelectedText()) && !may_be_bidi_ &&
-        layout->preeditAreaText().isEmpty() && layout->formats().isEmpty();
-    if (!in_view_only) {
-        control.Draw(painter, top_left, r, flags);
+    const QTextLayout& layout = internals_.TextLayout();
+    if (may_be_bidi_ || !layout.preeditAreaText().isEmpty() || !layout.formats().isEmpty()) {
+        internals_.Draw(painter, origin, contents, parts);
         return;
     }
+    PaintGlyphsInView(painter, origin, contents);
+    if (caret) internals_.Draw(painter, origin, contents, LineEditInternals::kDrawCursor);
+}
+
+// Scrolls the text line as QLineEdit does, vertically by the alignment and horizontally to keep
+// the caret in view; gives where the line's text starts.
+QPoint EntryField::ScrollLine(const QRect& contents) {
+    const QFontMetrics fm = fontMetrics();
+    int top = 0;
+    switch (alignment() & Qt::AlignVertical_Mask) {
+        case Qt::AlignBottom:
+            top = contents.y() + contents.height() - fm.height() - kVerticalMargin;
+            break;
+        case Qt::AlignTop:
+            top = contents.y() + kVerticalMargin;
+            break;
+        default:
+            top = contents.y() + (contents.height() - fm.height() + 1) / 2;
+            break;
+    }
+    const QRect line(contents.x() + kHorizontalMargin, top,
+                     contents.width() - 2 * kHorizontalMargin, fm.height());
+    const int scroll = HorizontalScroll(line.width());
+    internals_.SetScroll(scroll, top);
+    return line.topLeft() - QPoint(scroll, internals_.Ascent() - fm.ascent());
+}
+
+int EntryField::HorizontalScroll(int line_width) const {
+    const int caret_x = qRound(internals_.CaretX());
+    const int width_used = qRound(internals_.NaturalTextWidth()) + 1;
+    const int scroll = internals_.HorizontalScroll();
+    if (width_used <= line_width) {
+        const Qt::Alignment visual =
+            QStyle::visualAlignment(internals_.TextDirection(), QFlag(alignment()));
+        switch (visual & ~(Qt::AlignAbsolute | Qt::AlignVertical_Mask)) {
+            case Qt::AlignRight:
+                return width_used - line_width + 1;
+            case Qt::AlignHCenter:
+                return (width_used - line_width) / 2;
+            default:
+                return 0;
+        }
+    }
+    if (caret_x - scroll >= line_width) return caret_x - line_width + 1;
+    if (caret_x - scroll < 0 && scroll < width_used) return caret_x;
+    if (width_used - scroll < line_width) return width_used - line_width + 1;
+    return qMax(0, scroll);
+}
+
+// The glyphs that reach into `clip`, with the selection drawn as QTextLayout draws it.
+void EntryField::PaintGlyphsInView(QPainter& painter, QPoint origin, const QRect& clip) {
+    const QTextLayout& layout = internals_.TextLayout();
+    const QTextLine line = layout.lineAt(0);
     // A glyph may reach a whole glyph width past its cell.
-    const QTextLine line = layout->lineAt(0);
-    const int from = line.xToCursor(r.left() - top_left.x() - fm.maxWidth());
-    const int to = line.xToCursor(r.right() - top_left.x() + fm.maxWidth());
+    const int reach = fontMetrics().maxWidth();
+    const int from = line.xToCursor(clip.left() - origin.x() - reach);
+    const int to = line.xToCursor(clip.right() - origin.x() + reach);
     const QList<QGlyphRun> runs = line.glyphRuns(from, to - from);
     const auto draw_runs = [&] {
-        for (const QGlyphRun& run : runs) painter.drawGlyphRun(top_left, run);
+        for (const QGlyphRun& run : runs) painter.drawGlyphRun(origin, run);
     };
-    if (flags & LineEditInternals::kDrawSelections) {
-        // As QTextLayout draws a selection: its background, the text over it in the highlighted
-        // colour clipped to it, then the text around it.
-        const qreal start = line.cursorToX(selectionStart());
-        const qreal end = line.cursorToX(selectionEnd());
-        QPainterPath selected;
-        selected.setFillRule(Qt::WindingFill);
-        // Qt rounds the selection out to whole pixels.
-        const QRectF span(top_left.x() + start, top_left.y() + line.y(), end - start,
-                          line.height());
-        selected.addRect(QRectF(r) & QRectF(span.toAlignedRect()));
-        painter.save();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(control.Palette().brush(QPalette::Highlight));
-        painter.drawPath(selected);
-        painter.restore();
-
-        painter.save();
-        painter.setClipPath(selected, Qt::IntersectClip);
-        painter.setPen(control.Palette().brush(QPalette::HighlightedText).color());
+    if (!hasSelectedText()) {
         draw_runs();
-        painter.restore();
-
-        constexpr qreal kFar = INT_MAX / 256;
-        QRectF around = layout->boundingRect().translated(top_left);
-        around.setRight(kFar);
-        QPainterPath unselected;
-        unselected.addRect(around & QRectF(r));
-        painter.save();
-        painter.setClipPath(unselected - selected, Qt::IntersectClip);
-        draw_runs();
-        painter.restore();
-    } else {
-        draw_runs();
+        return;
     }
-    if (flags & LineEditInternals::kDrawCursor)
-        control.Draw(painter, top_left, r, LineEditInternals::kDrawCursor);
+
+    // Its background, the text over it in the highlighted colour clipped to it, then the text
+    // around it.
+    const qreal start = line.cursorToX(selectionStart());
+    const qreal end = line.cursorToX(selectionEnd());
+    QPainterPath selected;
+    selected.setFillRule(Qt::WindingFill);
+    // Qt rounds the selection out to whole pixels.
+    const QRectF span(origin.x() + start, origin.y() + line.y(), end - start, line.height());
+    selected.addRect(QRectF(clip) & QRectF(span.toAlignedRect()));
+    const QPalette& colours = internals_.Palette();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours.brush(QPalette::Highlight));
+    painter.drawPath(selected);
+    painter.restore();
+
+    painter.save();
+    painter.setClipPath(selected, Qt::IntersectClip);
+    painter.setPen(colours.brush(QPalette::HighlightedText).color());
+    draw_runs();
+    painter.restore();
+
+    constexpr qreal kFar = INT_MAX / 256;
+    QRectF around = layout.boundingRect().translated(origin);
+    around.setRight(kFar);
+    QPainterPath unselected;
+    unselected.addRect(around & QRectF(clip));
+    painter.save();
+    painter.setClipPath(unselected - selected, Qt::IntersectClip);
+    draw_runs();
+    painter.restore();
 }
 
 }  // namespace calc87

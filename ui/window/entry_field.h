@@ -4,6 +4,8 @@
 
 #include "ui/qt_seam/line_edit_internals.h"
 
+class QPainter;
+
 namespace calc87 {
 
 // The entry field. It is a QLineEdit, so caret, selection, clipboard, undo, its context menu,
@@ -34,6 +36,9 @@ private:
     void FitDirection(bool left_to_right);
     bool PaintsItself() const;
     void PaintLongText();
+    QPoint ScrollLine(const QRect& contents);
+    int HorizontalScroll(int line_width) const;
+    void PaintGlyphsInView(QPainter& painter, QPoint origin, const QRect& clip);
 
     // Whether the text may hold right-to-left characters, where a stretch of the text is not
     // a stretch of the screen.
