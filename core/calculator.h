@@ -16,6 +16,11 @@ public:
 
     const CalculatorRegisters& Registers() const { return registers_; }
 
+    // The decimal separator the keys read and write numbers with: "." until the window reads
+    // the user's.
+    char DecimalMark() const { return decimal_mark_; }
+    void SetDecimalMark(char mark) { decimal_mark_ = mark; }
+
     // Runs the key with this caption ("7", "+/-", "sqrt(x)(y)", "Радианы", ... in UTF-8);
     // std::invalid_argument for a caption no key has.
     void Press(std::string_view caption);
@@ -76,6 +81,7 @@ private:
 
     Display& display_;
     CalculatorRegisters registers_;
+    char decimal_mark_ = '.';
 };
 
 }  // namespace calc

@@ -66,8 +66,8 @@ void Calculator::Clear() { display_.Clear(); }
 
 void Calculator::ChangeSign() {
     const FloatingPointScope scope;
-    const Extended value = ParseNumber(display_.Read());
-    display_.Set(FormatNumber(value * Extended{-1}));
+    const Extended value = ParseNumber(display_.Read(), decimal_mark_);
+    display_.Set(FormatNumber(value * Extended{-1}, decimal_mark_));
 }
 
 }  // namespace calc

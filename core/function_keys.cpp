@@ -20,19 +20,19 @@ constexpr Extended kDegreesPerHalfTurn = 180;
 template <typename Function>
 void Calculator::ApplyFunction(Function function) {
     const FloatingPointScope scope;
-    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read()));
+    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read(), decimal_mark_));
     StoreRegister(registers_.ResultValue, function(Extended{registers_.FirstOperand}));
-    display_.Set(FormatNumber(registers_.ResultValue));
+    display_.Set(FormatNumber(registers_.ResultValue, decimal_mark_));
 }
 
 // The trigonometric keys leave their result in FirstOperand too.
 template <typename Function>
 void Calculator::ApplyTrigonometric(Function function) {
     const FloatingPointScope scope;
-    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read()));
+    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read(), decimal_mark_));
     StoreRegister(registers_.FirstOperand, function(Extended{registers_.FirstOperand}));
     registers_.ResultValue = registers_.FirstOperand;
-    display_.Set(FormatNumber(registers_.ResultValue));
+    display_.Set(FormatNumber(registers_.ResultValue, decimal_mark_));
 }
 
 void Calculator::Cos() {
@@ -96,26 +96,26 @@ void Calculator::ToDegrees() {
 // n is the whole 64-bit truncation: any n above 170 overflows at the factor 171.
 void Calculator::Factorial() {
     const FloatingPointScope scope;
-    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read()));
+    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read(), decimal_mark_));
     registers_.ResultValue = 1.0;
     const std::int64_t n = TruncateToInt64(Extended{registers_.FirstOperand});
     for (std::int64_t k = 2; k <= n; ++k) {
         StoreRegister(registers_.ResultValue, static_cast<Extended>(k) * registers_.ResultValue);
     }
-    display_.Set(FormatNumber(registers_.ResultValue));
+    display_.Set(FormatNumber(registers_.ResultValue, decimal_mark_));
 }
 
 void Calculator::Pi() {
     registers_.FirstOperand = kPiDouble;
     registers_.ResultValue = kPiDouble;
-    display_.Set(FormatNumber(registers_.ResultValue));
+    display_.Set(FormatNumber(registers_.ResultValue, decimal_mark_));
 }
 
 void Calculator::E() {
     const FloatingPointScope scope;
     StoreRegister(registers_.FirstOperand, Exp(1));
     registers_.ResultValue = registers_.FirstOperand;
-    display_.Set(FormatNumber(registers_.ResultValue));
+    display_.Set(FormatNumber(registers_.ResultValue, decimal_mark_));
 }
 
 }  // namespace calc

@@ -87,7 +87,7 @@ void AppendExponent(std::string& out, std::int64_t exponent) {
 
 }  // namespace
 
-std::string FormatNumber(Extended value) {
+std::string FormatNumber(Extended value, char mark) {
     const ExtendedBits bits = BitsOf(value);
     const bool integer_bit = (bits.significand >> 63) != 0;
     if (bits.biased_exponent == ExtendedBits::kMaxBiasedExponent) {
@@ -127,7 +127,6 @@ std::string FormatNumber(Extended value) {
     }
     while (text[count - 1] == '0') --count;
 
-    const char mark = DecimalMark();
     std::string out;
     out.reserve(kLongestText);
     if (bits.negative) out += '-';

@@ -156,10 +156,10 @@ bool ToExtended(const ScannedNumber& number, ExtendedBits& out) {
 
 }  // namespace
 
-Extended ParseNumber(std::string_view text) {
+Extended ParseNumber(std::string_view text, char mark) {
     ScannedNumber number;
     ExtendedBits bits{};
-    if (!ScanNumber(text, DecimalMark(), number) || !ToExtended(number, bits)) {
+    if (!ScanNumber(text, mark, number) || !ToExtended(number, bits)) {
         throw ConversionError(text);
     }
     return FromBits(bits);

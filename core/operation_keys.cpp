@@ -6,7 +6,7 @@ namespace calc {
 
 void Calculator::SetPending(std::int32_t CalculatorRegisters::*flag) {
     const FloatingPointScope scope;
-    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read()));
+    StoreRegister(registers_.FirstOperand, ParseNumber(display_.Read(), decimal_mark_));
     registers_.*flag = 1;
     display_.Set(std::string());
 }
@@ -21,11 +21,11 @@ void Calculator::Log() { SetPending(&CalculatorRegisters::PendingLog); }
 void Calculator::Percent() { SetPending(&CalculatorRegisters::PendingPercent); }
 
 void Calculator::ReadSecondOperand() {
-    StoreRegister(registers_.SecondOperand, ParseNumber(display_.Read()));
+    StoreRegister(registers_.SecondOperand, ParseNumber(display_.Read(), decimal_mark_));
 }
 
 void Calculator::Complete(std::int32_t CalculatorRegisters::*flag) {
-    display_.Set(FormatNumber(registers_.ResultValue));
+    display_.Set(FormatNumber(registers_.ResultValue, decimal_mark_));
     registers_.FirstOperand = 0.0;
     registers_.SecondOperand = 0.0;
     registers_.*flag = 0;

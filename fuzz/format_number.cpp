@@ -27,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Extended value = FromBits(
         ExtendedBits{significand, static_cast<std::uint16_t>(top & 0x7FFF), (top & 0x8000) != 0});
     const char mark = (bytes[10] & 1) != 0 ? '.' : ',';
-    SetDecimalMark(mark);
 
     const auto before = fuzz::FloatingPointState::Now();
-    const std::string text = FormatNumber(value);
+    const std::string text = FormatNumber(value, mark);
     fuzz::ExpectSameState(before, "floating-point state after FormatNumber");
 
     const std::string detail = reference::BitsHex(value) + " -> " + text;
@@ -44,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Extended back = 0;
     try {
-        back = ParseNumber(text);
+        back = ParseNumber(text, mark);
     } catch (...) {
         fuzz::Fail("does not read back", detail);
     }

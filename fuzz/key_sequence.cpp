@@ -108,9 +108,9 @@ void Press(Calculator& calculator, const TextDisplay& display, const KeyOperatio
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto keys = KeyTable();
-    SetDecimalMark(',');
     TextDisplay display;
     Calculator calculator(display);
+    calculator.SetDecimalMark(',');
     const auto start = fuzz::FloatingPointState::Now();
 
     for (std::size_t i = 0; i < size;) {
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             display.Set(std::string(reinterpret_cast<const char*>(data) + i, taken));
             i += taken;
         } else if (command < 44) {
-            SetDecimalMark(command == 42 ? ',' : '.');
+            calculator.SetDecimalMark(command == 42 ? ',' : '.');
         } else {
             const std::size_t pick = i < size ? data[i++] : 0;
             display.Set(std::string(kEdgeTexts[pick % std::size(kEdgeTexts)]));

@@ -18,13 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const char mark = (data[0] & 1) != 0 ? '.' : ',';
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    SetDecimalMark(mark);
     const std::optional<Extended> expected = reference::ExpectedParse(text, mark);
 
     const auto before = fuzz::FloatingPointState::Now();
     Extended value = 0;
     try {
-        value = ParseNumber(text);
+        value = ParseNumber(text, mark);
     } catch (const EConvertError& e) {
         fuzz::ExpectSameState(before, "floating-point state after a rejected text");
         if (typeid(e) != typeid(EConvertError)) fuzz::Fail("not exactly EConvertError", text);
@@ -42,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 reference::BitsHex(*expected));
     }
 
-    const std::string shown = FormatNumber(value);
+    const std::string shown = FormatNumber(value, mark);
     try {
-        ParseNumber(shown);
+        ParseNumber(shown, mark);
     } catch (...) {
         fuzz::Fail("the shown text does not read back", shown);
     }

@@ -10,14 +10,11 @@
 #include <algorithm>
 #include <clocale>
 
-#include "core/number_text.h"
 #include "ui/boxes/app_message_box.h"
 
 namespace calc87 {
 
 namespace {
-
-void ReadDecimalMark() { calc::SetDecimalMark(DecimalMarkOf(QLocale::system())); }
 
 // argv[0] rather than applicationFilePath(): a symlink named CALC.EXE is titled "Calc",
 // as the name it was started under.
@@ -30,7 +27,6 @@ QString StartedAs() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
-    ReadDecimalMark();
     title_ = ApplicationTitle(StartedAs());
     // The Wayland app id: the desktop entry's name, whose icon and name desktops then show.
     setDesktopFileName(QStringLiteral("org.calc87.Calc87"));
@@ -68,20 +64,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return true;
 }
 
-bool Application::event(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) ReadDecimalMark();
-    return QApplication::event(event);
-}
-
 QString ApplicationTitle(const QString& file_name) {
     QString title = file_name.section(QLatin1Char('.'), 0, 0);
     const qsizetype first = title.isEmpty() || !title.front().isHighSurrogate() ? 1 : 2;
     return title.left(first) + title.mid(first).toLower();
-}
-
-char DecimalMarkOf(const QLocale& locale) {
-    const QString mark = locale.decimalPoint();
-    return mark.size() == 1 && mark.front().unicode() < 0x80 ? char(mark.front().unicode()) : '.';
 }
 
 std::string WithClosingPeriod(std::string message) {

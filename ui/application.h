@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QLocale>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -17,7 +16,7 @@ class Application final : public QApplication {
 
 public:
     // Puts the C library's numeric locale back to "C" (QApplication switches it to the
-    // user's) and reads the decimal mark, all before any window exists.
+    // user's) before any window exists.
     Application(int& argc, char** argv);
 
     // The caption of the error boxes, made once from the name the program was started under.
@@ -29,9 +28,6 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     QString title_;
     // X11: menus and popups open where the window really is, inside a window manager's frame.
@@ -41,10 +37,6 @@ private:
 // The error box's caption for an executable file name: cut at the first ".", everything
 // after the first character in lower case. "CALC.EXE" -> "Calc", "my.calc.exe" -> "my".
 QString ApplicationTitle(const QString& file_name);
-
-// The locale's decimal separator as the core's one byte: anything but a single ASCII
-// character (Arabic's U+066B, say) gives '.'.
-char DecimalMarkOf(const QLocale& locale);
 
 // Shows an exception's message as the error display does: capture released, a closing
 // period where the message needs one, the application title as caption, the error icon; the

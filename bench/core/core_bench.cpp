@@ -180,7 +180,6 @@ locale_t CLocale() {
 
 template <typename Item, typename Function>
 void Cycle(benchmark::State& state, const std::vector<Item>& items, Function function) {
-    calc::SetDecimalMark('.');
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(function(items[i]));
@@ -196,7 +195,7 @@ void RegisterConversions() {
                                      [texts](benchmark::State& s) {
                                          Cycle(s, texts, [](const std::string& t) {
                                              try {
-                                                 return calc::ParseNumber(t);
+                                                 return calc::ParseNumber(t, '.');
                                              } catch (const calc::EConvertError&) {
                                                  return 0.0L;
                                              }
@@ -210,7 +209,7 @@ void RegisterConversions() {
         const auto values = c.values;
         benchmark::RegisterBenchmark(
             ("FormatNumber/" + c.name).c_str(), [values](benchmark::State& s) {
-                Cycle(s, values, [](long double v) { return calc::FormatNumber(v); });
+                Cycle(s, values, [](long double v) { return calc::FormatNumber(v, '.'); });
             });
         benchmark::RegisterBenchmark(
             ("snprintf_14Le/" + c.name).c_str(), [values](benchmark::State& s) {
@@ -241,12 +240,12 @@ void PlayKeys(calc::Calculator& calculator, calc::TextDisplay& display,
 }
 
 void PressTimed(benchmark::State& state, const KeyCase& key, bool may_fail) {
-    calc::SetDecimalMark(',');
     std::size_t allocations = 0;
     std::size_t extra_peak = 0;
     for (auto _ : state) {
         calc::TextDisplay display;
         calc::Calculator calculator(display);
+        calculator.SetDecimalMark(',');
         PlayKeys(calculator, display, key.before);
         display.Set(key.text);
         const std::size_t allocations_before = g_allocations;

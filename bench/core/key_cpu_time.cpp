@@ -39,6 +39,7 @@ double MedianPress(const std::string& caption, const std::string& text,
         for (int i = 0; i < kBatch; ++i) {
             calc::TextDisplay display;
             calc::Calculator calculator(display);
+            calculator.SetDecimalMark(',');
             for (const std::string& key : before) {
                 if (key.rfind("type:", 0) == 0) {
                     display.Set(key.substr(5));
@@ -64,7 +65,6 @@ double MedianPress(const std::string& caption, const std::string& text,
 }  // namespace
 
 int main() {
-    calc::SetDecimalMark(',');
     std::vector<double> all;
     const auto report = [&all](const std::string& name, double ns) {
         all.push_back(ns);

@@ -54,24 +54,19 @@ std::string Halved(const std::string& text) {
     return out;
 }
 
-class DigitComparison : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalMark('.'); }
-};
-
-TEST_F(DigitComparison, TheLargestValueAndTextsAHairFromIt) {
+TEST(DigitComparison, TheLargestValueAndTextsAHairFromIt) {
     const std::string largest = ExactFixed(kLargest);  // 4,933 digits
     ASSERT_EQ(largest.size(), 4933u);
-    EXPECT_TRUE(SameValue(ParseNumber(largest), kLargest));
+    EXPECT_TRUE(SameValue(ParseNumber(largest, '.'), kLargest));
     std::string below = largest;  // one less, then 9s: kLargest ends in 0 (5 divides 2^64 - 1)
     std::size_t i = below.size() - 1;
     while (below[i] == '0') below[i--] = '9';
     --below[i];
-    EXPECT_TRUE(SameValue(ParseNumber(below + "." + std::string(30, '9')), kLargest));
+    EXPECT_TRUE(SameValue(ParseNumber(below + "." + std::string(30, '9'), '.'), kLargest));
     // Above by far less than a step, and far less than the estimate can see: still too big.
     for (const std::string& tail :
          {std::string("1"), std::string(30, '0') + "1", std::string(20000, '0') + "1"}) {
-        EXPECT_THROW(ParseNumber(largest + "." + tail), EConvertError) << tail.size();
+        EXPECT_THROW(ParseNumber(largest + "." + tail, '.'), EConvertError) << tail.size();
     }
     // Its first k digits with the last one raised: above it by 10^-k or so, which puts the
     // estimate on the largest value itself or one step below it, depending on k.
@@ -80,21 +75,21 @@ TEST_F(DigitComparison, TheLargestValueAndTextsAHairFromIt) {
         if (above.back() == '9') continue;
         ++above.back();
         above.append(largest.size() - k, '0');
-        EXPECT_THROW(ParseNumber(above), EConvertError) << k;
+        EXPECT_THROW(ParseNumber(above, '.'), EConvertError) << k;
     }
 }
 
-TEST_F(DigitComparison, HalfTheSmallestSubnormalIsATie) {
+TEST(DigitComparison, HalfTheSmallestSubnormalIsATie) {
     const std::string half = Halved(ExactFixed(kSmallestSubnormal));  // 2^-16446, 11,496 digits
-    EXPECT_TRUE(SameValue(ParseNumber(half), 0.0));                   // ties to even: 0
-    EXPECT_TRUE(SameValue(ParseNumber("-" + half), -0.0));
-    EXPECT_TRUE(SameValue(ParseNumber(half + "1"), kSmallestSubnormal));  // a hair above
+    EXPECT_TRUE(SameValue(ParseNumber(half, '.'), 0.0));              // ties to even: 0
+    EXPECT_TRUE(SameValue(ParseNumber("-" + half, '.'), -0.0));
+    EXPECT_TRUE(SameValue(ParseNumber(half + "1", '.'), kSmallestSubnormal));  // a hair above
     std::string below = half;
     --below.back();
-    EXPECT_TRUE(SameValue(ParseNumber(below + "99"), 0.0));
+    EXPECT_TRUE(SameValue(ParseNumber(below + "99", '.'), 0.0));
     // Three halves: a tie between the smallest subnormal (odd) and twice it (even).
     const std::string three_halves = Halved(ExactFixed(kSmallestSubnormal * 3));
-    EXPECT_TRUE(SameValue(ParseNumber(three_halves), kSmallestSubnormal * 2));
+    EXPECT_TRUE(SameValue(ParseNumber(three_halves, '.'), kSmallestSubnormal * 2));
 }
 
 }  // namespace

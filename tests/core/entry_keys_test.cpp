@@ -10,16 +10,14 @@
 namespace calc::testing {
 namespace {
 
-using EntryKeys = CommaLocale;
-
-TEST_F(EntryKeys, StartsEmptyAndZero) {
+TEST(EntryKeys, StartsEmptyAndZero) {
     TextDisplay display;
     Calculator calculator(display);
     EXPECT_EQ(display.Text(), "");
     EXPECT_TRUE(Matches(calculator.Registers(), {0.0, 0.0, 0.0, kNoFlags}));
 }
 
-TEST_F(EntryKeys, EditTheTextOnly) {
+TEST(EntryKeys, EditTheTextOnly) {
     const KeyCase cases[] = {
         {{"0", "7"}, "07"},
         {{"1", ",", "5", ","}, "1,5,"},
@@ -48,7 +46,7 @@ TEST_F(EntryKeys, EditTheTextOnly) {
 }
 
 // The window hands the text over as UTF-8: backspace takes a whole character.
-TEST_F(EntryKeys, BackspaceRemovesWholeUtf8Characters) {
+TEST(EntryKeys, BackspaceRemovesWholeUtf8Characters) {
     const std::pair<std::string, std::string> cases[] = {
         {"1Я", "1"},                 // two bytes
         {"5€", "5"},                 // three bytes
@@ -64,7 +62,7 @@ TEST_F(EntryKeys, BackspaceRemovesWholeUtf8Characters) {
     }
 }
 
-TEST_F(EntryKeys, UnknownCaptionIsRejected) {
+TEST(EntryKeys, UnknownCaptionIsRejected) {
     TextDisplay display;
     Calculator calculator(display);
     EXPECT_THROW(calculator.Press("sqrt"), std::invalid_argument);

@@ -8,11 +8,9 @@
 namespace calc::testing {
 namespace {
 
-using FunctionKeys = CommaLocale;
-
 constexpr double kPi = 3.141592653589793;
 
-TEST_F(FunctionKeys, ResultsShown) {
+TEST(FunctionKeys, ResultsShown) {
     const KeyCase cases[] = {
         {{"Pi"}, "3,14159265358979", "", ExpectedRegisters{kPi, 0.0, kPi, kNoFlags}},
         {{"type:abc", "Pi"}, "3,14159265358979"},
@@ -58,7 +56,7 @@ TEST_F(FunctionKeys, ResultsShown) {
 }
 
 // The true values to 15 digits: the argument is reduced by pi exactly, however large.
-TEST_F(FunctionKeys, TrigonometryOfLargeArguments) {
+TEST(FunctionKeys, TrigonometryOfLargeArguments) {
     const KeyCase cases[] = {
         {{"355", "sin(x)"}, "-3,01443533594885E-5"},
         {{"100000", "sin(x)"}, "0,0357487979720165"},
@@ -77,7 +75,7 @@ TEST_F(FunctionKeys, TrigonometryOfLargeArguments) {
 }
 
 // A fault after the parse leaves x in FirstOperand and ResultValue as it was.
-TEST_F(FunctionKeys, Faults) {
+TEST(FunctionKeys, Faults) {
     const KeyCase cases[] = {
         {{"0", "ctg(x)"}, "0", "EZeroDivide", ExpectedRegisters{0.0, 0.0, 0.0, kNoFlags}},
         {{"type:1E-309", "ctg(x)"}, "1E-309", "EOverflow"},
@@ -101,7 +99,7 @@ TEST_F(FunctionKeys, Faults) {
     for (const KeyCase& c : cases) ExpectCase(c);
 }
 
-TEST_F(FunctionKeys, Factorial) {
+TEST(FunctionKeys, Factorial) {
     const KeyCase cases[] = {
         {{"5", "x!"}, "120", "", ExpectedRegisters{5.0, 0.0, 120.0, kNoFlags}},
         {{"5,9", "x!"}, "120"},
@@ -126,7 +124,7 @@ TEST_F(FunctionKeys, Factorial) {
 }
 
 // The one-key functions replace the first operand of a pending operation.
-TEST_F(FunctionKeys, ReplaceThePendingFirstOperand) {
+TEST(FunctionKeys, ReplaceThePendingFirstOperand) {
     const KeyCase cases[] = {
         {{"5", "+", "3", "x^2", "="}, "12"},          {{"5", "+", "0", "cos(x)", "="}, "2"},
         {{"5", "+", "Pi", "="}, "6,28318530717958"},  {{"5", "*", "4", "sqrt(x)", "="}, "8"},
@@ -151,7 +149,7 @@ void ExpectSameControl(const std::fenv_t& now, const std::fenv_t& start) {
 }
 
 // Whatever a key does, failing or not, the floating-point environment is left as it was.
-TEST_F(FunctionKeys, LeaveTheFloatingPointEnvironmentAlone) {
+TEST(FunctionKeys, LeaveTheFloatingPointEnvironmentAlone) {
     // MPFR computes with doubles inside, and the arithmetic raises inexact, underflow and
     // overflow: the flags and the control state are checked after every script.
     const KeyScript scripts[] = {

@@ -51,9 +51,11 @@ inline void PlayEntry(Calculator& calculator, Display& display, const std::strin
     }
 }
 
+// The examples are written for a locale whose decimal separator is the comma.
 inline Outcome Play(const KeyScript& script) {
     TextDisplay display;
     Calculator calculator(display);
+    calculator.SetDecimalMark(',');
     Outcome outcome;
     for (const std::string& entry : script) PlayEntry(calculator, display, entry, outcome.faults);
     outcome.display = display.Text();

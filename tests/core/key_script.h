@@ -61,11 +61,4 @@ inline void ExpectCase(const KeyCase& c) {
     }
 }
 
-// The examples are written for a locale whose decimal separator is the comma.
-class CommaLocale : public ::testing::Test {
-protected:
-    void SetUp() override { SetDecimalMark(','); }
-    void TearDown() override { SetDecimalMark('.'); }
-};
-
 }  // namespace calc::testing

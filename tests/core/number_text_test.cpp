@@ -19,17 +19,12 @@ using testing::kSmallestNormal;
 using testing::kSmallestSubnormal;
 using testing::SameValue;
 
-class NumberText : public ::testing::Test {
-protected:
-    void TearDown() override { SetDecimalMark('.'); }
-};
-
 struct FormatCase {
     Extended value;
     const char* comma_text;  // the "." text is the same with the separator swapped
 };
 
-TEST_F(NumberText, FormatsWithBothSeparators) {
+TEST(NumberText, FormatsWithBothSeparators) {
     const FormatCase cases[] = {
         {5.0, "5"},
         {-2.5, "-2,5"},
@@ -76,20 +71,18 @@ TEST_F(NumberText, FormatsWithBothSeparators) {
         {FromBits({0x92E163DFB320C965u, 6, true}), "-1,23456789012345E-4930"},  // the longest text
     };
     for (const FormatCase& c : cases) {
-        SetDecimalMark(',');
-        EXPECT_EQ(FormatNumber(c.value), c.comma_text);
+        EXPECT_EQ(FormatNumber(c.value, ','), c.comma_text);
         std::string dotted = c.comma_text;
         for (char& ch : dotted) ch = ch == ',' ? '.' : ch;
-        SetDecimalMark('.');
-        EXPECT_EQ(FormatNumber(c.value), dotted);
+        EXPECT_EQ(FormatNumber(c.value, '.'), dotted);
     }
 }
 
-TEST_F(NumberText, FormattingRaisesNoFlag) {
+TEST(NumberText, FormattingRaisesNoFlag) {
     const Extended values[] = {Extended(1) / 3, kSmallestSubnormal, HUGE_VAL,
                                FromBits({0x9C3D73864F3805C0u, 3095, false})};  // 1E-4000;
     std::feclearexcept(FE_ALL_EXCEPT);
-    for (Extended v : values) FormatNumber(v);
+    for (Extended v : values) FormatNumber(v, '.');
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
@@ -98,8 +91,7 @@ struct ParseCase {
     Extended value;
 };
 
-TEST_F(NumberText, ParsesNumbers) {
-    SetDecimalMark(',');
+TEST(NumberText, ParsesNumbers) {
     const ParseCase cases[] = {
         {"5", 5},
         {" 5 ", 5},
@@ -140,22 +132,21 @@ TEST_F(NumberText, ParsesNumbers) {
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_TRUE(SameValue(ParseNumber(c.text), c.value)) << FormatNumber(ParseNumber(c.text));
+        EXPECT_TRUE(SameValue(ParseNumber(c.text, ','), c.value))
+            << FormatNumber(ParseNumber(c.text, ','), ',');
     }
 }
 
 // A digit far beyond the first 12,000 still decides a tie.
-TEST_F(NumberText, FarDigitsDecideTies) {
-    SetDecimalMark('.');
+TEST(NumberText, FarDigitsDecideTies) {
     const std::string half = "1.0000000000000000000542101086242752217003726400434970855712890625";
-    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0')), 1));
-    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0') + "1"),
+    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0'), '.'), 1));
+    EXPECT_TRUE(SameValue(ParseNumber(half + std::string(20000, '0') + "1", '.'),
                           FromBits({0x8000000000000001u, 16383, false})));
-    EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(30000, '9')), 1));
+    EXPECT_TRUE(SameValue(ParseNumber("0." + std::string(30000, '9'), '.'), 1));
 }
 
-TEST_F(NumberText, RejectsWithTheTextVerbatim) {
-    SetDecimalMark(',');
+TEST(NumberText, RejectsWithTheTextVerbatim) {
     const char* texts[] = {
         "",        " ",      "+",        "-",        "--5",
         "- 5",     "5.5",    "5,5,5",    "E5",       "1E2,5",
@@ -166,7 +157,7 @@ TEST_F(NumberText, RejectsWithTheTextVerbatim) {
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         try {
-            ParseNumber(text);
+            ParseNumber(text, ',');
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
             EXPECT_EQ(std::string(e.what()),
@@ -174,10 +165,10 @@ TEST_F(NumberText, RejectsWithTheTextVerbatim) {
         }
     }
     try {
-        ParseNumber(
-            std::string_view("1\0"
-                             "2",
-                             3));
+        ParseNumber(std::string_view("1\0"
+                                     "2",
+                                     3),
+                    ',');
         ADD_FAILURE() << "accepted an embedded NUL";
     } catch (const EConvertError& e) {
         EXPECT_EQ(std::string_view(e.what(), 3 + 1 + 1), std::string_view("'1\0"
@@ -186,29 +177,26 @@ TEST_F(NumberText, RejectsWithTheTextVerbatim) {
     }
 }
 
-TEST_F(NumberText, SeparatorDecidesWhichTextIsANumber) {
-    SetDecimalMark('.');
-    EXPECT_EQ(ParseNumber("1.5"), 1.5);
-    EXPECT_THROW(ParseNumber("1,5"), EConvertError);
-    SetDecimalMark(',');
-    EXPECT_EQ(ParseNumber("1,5"), 1.5);
-    EXPECT_THROW(ParseNumber("1.5"), EConvertError);
+TEST(NumberText, SeparatorDecidesWhichTextIsANumber) {
+    EXPECT_EQ(ParseNumber("1.5", '.'), 1.5);
+    EXPECT_THROW(ParseNumber("1,5", '.'), EConvertError);
+    EXPECT_EQ(ParseNumber("1,5", ','), 1.5);
+    EXPECT_THROW(ParseNumber("1.5", ','), EConvertError);
 }
 
 // Texts of any length are parsed or rejected in one pass.
-TEST_F(NumberText, HugeTexts) {
-    SetDecimalMark(',');
+TEST(NumberText, HugeTexts) {
     const std::string ten_million(10'000'000, '7');
-    EXPECT_THROW(ParseNumber(ten_million), EConvertError);                     // beyond the range
-    EXPECT_TRUE(SameValue(ParseNumber("0," + ten_million), Extended(7) / 9));  // 0.777...
-    EXPECT_TRUE(SameValue(ParseNumber("0," + std::string(10'000'000, '0') + "1"), 0));
-    EXPECT_THROW(ParseNumber(ten_million + "x"), EConvertError);
+    EXPECT_THROW(ParseNumber(ten_million, ','), EConvertError);  // beyond the range
+    EXPECT_TRUE(SameValue(ParseNumber("0," + ten_million, ','), Extended(7) / 9));  // 0.777...
+    EXPECT_TRUE(SameValue(ParseNumber("0," + std::string(10'000'000, '0') + "1", ','), 0));
+    EXPECT_THROW(ParseNumber(ten_million + "x", ','), EConvertError);
 }
 
-TEST_F(NumberText, ParsingLeavesTheFloatingPointEnvironmentAlone) {
+TEST(NumberText, ParsingLeavesTheFloatingPointEnvironmentAlone) {
     std::feclearexcept(FE_ALL_EXCEPT);
-    for (const char* text : {"0.1", "1E-4999", "1E4000", "3.6E-4951"}) ParseNumber(text);
-    EXPECT_THROW(ParseNumber("1E4933"), EConvertError);
+    for (const char* text : {"0.1", "1E-4999", "1E4000", "3.6E-4951"}) ParseNumber(text, '.');
+    EXPECT_THROW(ParseNumber("1E4933", '.'), EConvertError);
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 

@@ -8,9 +8,7 @@
 namespace calc::testing {
 namespace {
 
-using OperationKeys = CommaLocale;
-
-TEST_F(OperationKeys, SingleOperations) {
+TEST(OperationKeys, SingleOperations) {
     const KeyCase cases[] = {
         // "=" re-reads the shown 5 into SecondOperand after completing the addition.
         {{"2", "+", "3", "="}, "5", "", ExpectedRegisters{0.0, 5.0, 5.0, kNoFlags}},
@@ -32,7 +30,7 @@ TEST_F(OperationKeys, SingleOperations) {
 }
 
 // A fault stores nothing: the operation stays pending with its operands.
-TEST_F(OperationKeys, FaultsLeaveTheOperationPending) {
+TEST(OperationKeys, FaultsLeaveTheOperationPending) {
     const KeyCase cases[] = {
         {{"2", "+/-", "x^n", "2", "="},
          "2",
@@ -67,7 +65,7 @@ TEST_F(OperationKeys, FaultsLeaveTheOperationPending) {
     for (const KeyCase& c : cases) ExpectCase(c);
 }
 
-TEST_F(OperationKeys, EmptyDisplayAndNothingPending) {
+TEST(OperationKeys, EmptyDisplayAndNothingPending) {
     const KeyCase cases[] = {
         {{"+"}, "", "EConvertError", ExpectedRegisters{0.0, 0.0, 0.0, kNoFlags}},
         {{"2", "+", "="}, "", "EConvertError", ExpectedRegisters{2.0, 0.0, 0.0, "10000000"}},
@@ -82,7 +80,7 @@ TEST_F(OperationKeys, EmptyDisplayAndNothingPending) {
     for (const KeyCase& c : cases) ExpectCase(c);
 }
 
-TEST_F(OperationKeys, SeveralFlagsRaisedAtOnce) {
+TEST(OperationKeys, SeveralFlagsRaisedAtOnce) {
     const KeyCase cases[] = {
         {{"6", "+", "2", "*", "3", "="}, "0", "", ExpectedRegisters{0.0, 0.0, 0.0, kNoFlags}},
         {{"8", "/", "2", "+", "2", "="},
@@ -109,7 +107,7 @@ TEST_F(OperationKeys, SeveralFlagsRaisedAtOnce) {
 }
 
 // The largest results show as a text beyond the double range: the next re-read fails.
-TEST_F(OperationKeys, LargestResultFailsOnReRead) {
+TEST(OperationKeys, LargestResultFailsOnReRead) {
     const KeyCase cases[] = {
         {{"type:1,7976931348623157E308", "+", "0", "="},
          "1,79769313486232E308",

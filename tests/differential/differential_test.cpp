@@ -39,9 +39,8 @@ TEST_P(FormatDifferential, MatchesExactDigitsRoundedHalfUp) {
     for (long i = 0; i < count; ++i) {
         const long double value = GetParam().next(random);
         const char mark = MarkFor(i);
-        SetDecimalMark(mark);
         const std::string expected = ExpectedFormat(value, mark);
-        const std::string got = FormatNumber(value);
+        const std::string got = FormatNumber(value, mark);
         if (got != expected || !FollowsFormatLayout(got, mark)) {
             mismatches.Report("value " + BitsHex(value) + " (" + ExactFixed(value).substr(0, 60) +
                               "...), mark '" + mark + "': expected \"" + expected + "\", got \"" +
@@ -72,14 +71,13 @@ TEST_P(ParseDifferential, MatchesCorrectRoundingAndSyntax) {
     const long count = CaseCount();
     for (long i = 0; i < count; ++i) {
         const char mark = MarkFor(i);
-        SetDecimalMark(mark);
         const std::string text = GetParam().next(random, mark);
         const std::optional<long double> expected = ExpectedParse(text, mark);
         const std::string shown = "\"" + text.substr(0, 80) + (text.size() > 80 ? "...\"" : "\"") +
                                   " (" + std::to_string(text.size()) + " chars, mark '" + mark +
                                   "'): ";
         try {
-            const long double got = ParseNumber(text);
+            const long double got = ParseNumber(text, mark);
             if (!expected) {
                 mismatches.Report(shown + "expected a conversion error, got " + BitsHex(got));
             } else if (!SameBits(got, *expected)) {

@@ -266,11 +266,10 @@ std::string ExactText(double x) {
 // is the halfway point itself and the store rounds it to even, while a step one off either
 // way lands elsewhere for at least one of the two.
 TEST(KeysNearDoubleHalfway, StoreTheCorrectlyRoundedChain) {
-    SetDecimalMark('.');
     Mismatches mismatches;
     for (const NearMidpointArgument& a : kNearMidpointArguments) {
         const std::string text = ExactText(a.x);
-        ASSERT_EQ(static_cast<double>(ParseNumber(text)), a.x) << text;
+        ASSERT_EQ(static_cast<double>(ParseNumber(text, '.')), a.x) << text;
         Mpfr last;
         KeyLastStep(a.key, a.x, last.get());
         ASSERT_LT(ExtendedStepsFromDoubleHalfway(last.get()), 0.25) << a.key << " " << text;

@@ -50,9 +50,10 @@ std::string State(const std::string& step, const TextDisplay& display, const Cal
 bool PlayFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    calc::SetDecimalMark(',');
+    char mark = ',';
     auto display = std::make_unique<TextDisplay>();
     auto calculator = std::make_unique<Calculator>(*display);
+    calculator->SetDecimalMark(mark);
     const std::string name = path.substr(path.find_last_of('/') + 1);
     std::string line;
     while (std::getline(in, line)) {
@@ -60,9 +61,11 @@ bool PlayFile(const std::string& path, std::string& out) {
         if (line.rfind("== ", 0) == 0) {
             display = std::make_unique<TextDisplay>();
             calculator = std::make_unique<Calculator>(*display);
+            calculator->SetDecimalMark(mark);
             out += "== " + name + ": " + line.substr(3) + '\n';
         } else if (line.rfind("decimal-mark:", 0) == 0 && line.size() == 14) {
-            calc::SetDecimalMark(line[13]);
+            mark = line[13];
+            calculator->SetDecimalMark(mark);
             out += line + '\n';
         } else {
             std::string faults;

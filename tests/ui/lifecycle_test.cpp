@@ -10,10 +10,10 @@
 #include <stdexcept>
 
 #include "core/faults.h"
-#include "core/number_text.h"
 #include "suites.h"
 #include "test_support.h"
 #include "ui/application.h"
+#include "ui/window/decimal_mark.h"
 
 namespace calc87::testing {
 
@@ -21,7 +21,6 @@ class LifecycleTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Checked first, before any test changes the mark.
     void startUpReadsTheUsersMarkAndKeepsCNumbers() {
         QVERIFY2(QByteArray(std::setlocale(LC_CTYPE, nullptr)).startsWith("ru_RU"),
                  "the test needs the generated ru_RU.UTF-8 locale");
@@ -29,7 +28,7 @@ private Q_SLOTS:
         char printed[16];
         std::snprintf(printed, sizeof printed, "%.1f", 1.5);
         QCOMPARE(QByteArray(printed), QByteArray("1.5"));
-        QCOMPARE(calc::DecimalMark(), ',');
+        QCOMPARE(ShowForm()->Calculator().DecimalMark(), ',');
     }
 
     void markIsASingleAsciiCharacterOrADot_data() {
@@ -47,11 +46,21 @@ private Q_SLOTS:
         QCOMPARE(DecimalMarkOf(QLocale(locale)), mark);
     }
 
+    // The keys then read and write numbers with the new mark.
     void localeChangeRereadsTheMark() {
-        calc::SetDecimalMark('#');
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(calc::DecimalMark(), ',');
+        const auto form = ShowForm();
+        QLineEdit* edit = Edit1(*form);
+        const auto square = [&](const char* text) {
+            edit->setText(QString::fromLatin1(text));
+            QTest::mouseClick(Key(*form, "x^2"), Qt::LeftButton);
+            return edit->text();
+        };
+        form->setLocale(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(form->Calculator().DecimalMark(), '.');
+        QCOMPARE(square("1.5"), QStringLiteral("2.25"));
+        form->unsetLocale();
+        QCOMPARE(form->Calculator().DecimalMark(), ',');
+        QCOMPARE(square("1,5"), QStringLiteral("2,25"));
     }
 
     void windowCarriesTheSixteenColourIcon() {

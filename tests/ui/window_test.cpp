@@ -237,6 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         calc::TextDisplay reference_display("9");
         calc::Calculator reference(reference_display);
+        reference.SetDecimalMark(form_->Calculator().DecimalMark());
         reference.Press(caption.toStdString());
         form_->Set("9");
         QTest::mouseClick(Key(*form_, caption.toUtf8().constData()), Qt::LeftButton);

@@ -21,6 +21,7 @@
 #include "ui/accessibility/display_announcer.h"
 #include "ui/boxes/app_message_box.h"
 #include "ui/qt_seam/x11_frame.h"
+#include "ui/window/decimal_mark.h"
 #include "ui/window/entry_field.h"
 
 namespace calc87 {
@@ -140,6 +141,7 @@ TForm1::TForm1(double dots_per_inch) : calculator_(*this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Калькулятор"));
     InstallAccessibility();
+    ReadDecimalMark();
 
     CreateMenu();
     CreatePanel(scale);
@@ -275,8 +277,12 @@ bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     const QEvent::Type type = event->type();
     if (!outer_size_fitted_ && (type == QEvent::Move || type == QEvent::Resize)) FitOuterSize();
+    if (type == QEvent::LocaleChange) ReadDecimalMark();
     return handled;
 }
+
+// The window's locale is the user's unless one is set on it.
+void TForm1::ReadDecimalMark() { calculator_.SetDecimalMark(DecimalMarkOf(locale())); }
 
 // The outer size includes a window manager's frame, which is known only once it is there.
 // Where the window manager draws a frame without reporting it (weston's XWayland), the client

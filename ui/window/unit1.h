@@ -43,6 +43,7 @@ private:
     void CreateStatusBar(double scale);
     void CreateMenu();
     void FitOuterSize();
+    void ReadDecimalMark();
 
     calc::Calculator calculator_;
     EntryField* edit1_ = nullptr;

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
-#include "core/number_text.h"
 #include "ui/boxes/message_text_view.h"
 
 namespace calc87::testing {
@@ -42,8 +42,9 @@ std::unique_ptr<TForm1> ShowForm() {
 }
 
 void SharedFormFixture::initTestCase() {
-    calc::SetDecimalMark(',');
     form_ = ShowForm();
+    // The examples are written for a locale whose decimal separator is the comma.
+    form_->setLocale(QLocale(QStringLiteral("ru_RU")));
     edit_ = Edit1(*form_);
     QVERIFY(edit_ != nullptr);
 }
