@@ -9,7 +9,8 @@
 
 namespace calc {
 
-// One row per key: its caption as the window shows it and the operation it runs.
+// One row per key: its caption, which the window shows and Calculator::Press() takes, and the
+// operation it runs. The one place a caption is written.
 struct KeyOperation {
     std::string_view caption;
     void (Calculator::*operation)();
@@ -73,18 +74,11 @@ constexpr const KeyOperation* FindKey(std::string_view caption) {
     return index < kKeyCount ? &kKeyOperations[index] : nullptr;
 }
 
-// True when a key layout has one row for every key, each naming a different one: lets the
-// window check its table against this one at compile time. Works on positions, not pointers:
-// GCC's sanitizer builds cannot compare pointers into the table in a constant expression.
-template <typename Row, std::size_t N>
-constexpr bool NamesEveryKeyOnce(const Row (&rows)[N], const char* Row::*caption) {
-    std::array<bool, kKeyCount> named{};
-    for (const Row& row : rows) {
-        const std::size_t index = KeyIndex(row.*caption);
-        if (index == kKeyCount || named[index]) return false;
-        named[index] = true;
-    }
-    return N == kKeyCount;
+// The caption of the key that runs this operation, or an empty view for none.
+constexpr std::string_view CaptionOf(void (Calculator::*operation)()) {
+    for (const KeyOperation& key : kKeyOperations)
+        if (key.operation == operation) return key.caption;
+    return {};
 }
 
 }  // namespace calc

@@ -69,29 +69,24 @@ TEST(EntryKeys, UnknownCaptionIsRejected) {
     EXPECT_THROW(calculator.Press(""), std::invalid_argument);
 }
 
-// The window's 38 captions, spelled here independently of the table.
+// Each caption names one key, and each key runs an operation of its own, which its caption
+// finds both ways.
 TEST(KeyTable, HoldsEachKeyOnceWithItsOwnOperation) {
-    const std::set<std::string_view> captions = {
-        "0",      "1",     "2",          "3",       "4",         "5",       "6",    "7",
-        "8",      "9",     ",",          "<=",      "C",         "+/-",     "+",    "-",
-        "*",      "/",     "sqrt(x)(y)", "x^n",     "log(x)(y)", "%",       "=",    "cos(x)",
-        "sin(x)", "tg(x)", "ctg(x)",     "x^2",     "x^3",       "sqrt(x)", "10^x", "ln",
-        "lg(x)",  "x!",    "Радианы",    "Градусы", "Pi",        "e",
-    };
-    ASSERT_EQ(captions.size(), 38u);
-    std::set<std::string_view> seen;
+    std::set<std::string_view> captions;
     std::vector<const KeyOperation*> rows;
     for (const KeyOperation& key : KeyTable()) {
-        EXPECT_TRUE(captions.contains(key.caption)) << "unknown caption " << key.caption;
-        EXPECT_TRUE(seen.insert(key.caption).second) << "caption twice: " << key.caption;
+        EXPECT_FALSE(key.caption.empty());
+        EXPECT_TRUE(captions.insert(key.caption).second) << "caption twice: " << key.caption;
         EXPECT_EQ(FindKey(key.caption), &key) << key.caption;
+        EXPECT_EQ(CaptionOf(key.operation), key.caption);
         for (const KeyOperation* earlier : rows) {
             EXPECT_NE(earlier->operation, key.operation)
                 << earlier->caption << " and " << key.caption << " run the same operation";
         }
         rows.push_back(&key);
     }
-    EXPECT_EQ(seen, captions);
+    EXPECT_EQ(captions.size(), kKeyCount);
+    EXPECT_EQ(CaptionOf(nullptr), "");
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <QTest>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "core/calculator.h"
 #include "core/display.h"
+#include "core/key_table.h"
 #include "suites.h"
 #include "test_support.h"
 
@@ -25,45 +27,66 @@ namespace calc87::testing {
 
 namespace {
 
-// The design, by caption: rows from y = 64 in steps of 48, columns from x = 24 in steps of
-// 56; an empty cell continues the wide key to its left.
-constexpr std::array<std::array<const char*, 7>, 6> kGrid{{
-    {"7", "8", "9", "+", "cos(x)", "x^2", "x!"},
-    {"4", "5", "6", "-", "sin(x)", "x^3", "ln"},
-    {"1", "2", "3", "*", "tg(x)", "x^n", "lg(x)"},
-    {"0", "", ",", "/", "ctg(x)", "sqrt(x)", "log(x)(y)"},
-    {"=", "", "+/-", "Pi", "e", "sqrt(x)(y)", "C"},
-    {"Радианы", "", "Градусы", "", "10^x", "%", "<="},
+using calc::Calculator;
+using Operation = void (Calculator::*)();
+
+// The design, by the operation each key runs: rows from y = 64 in steps of 48, columns from
+// x = 24 in steps of 56; an empty cell continues the wide key to its left.
+constexpr std::array<std::array<Operation, 7>, 6> kGrid{{
+    {&Calculator::Digit7, &Calculator::Digit8, &Calculator::Digit9, &Calculator::Add,
+     &Calculator::Cos, &Calculator::Square, &Calculator::Factorial},
+    {&Calculator::Digit4, &Calculator::Digit5, &Calculator::Digit6, &Calculator::Subtract,
+     &Calculator::Sin, &Calculator::Cube, &Calculator::Ln},
+    {&Calculator::Digit1, &Calculator::Digit2, &Calculator::Digit3, &Calculator::Multiply,
+     &Calculator::Tg, &Calculator::Power, &Calculator::Lg},
+    {&Calculator::Digit0, nullptr, &Calculator::Comma, &Calculator::Divide, &Calculator::Ctg,
+     &Calculator::Sqrt, &Calculator::Log},
+    {&Calculator::Equals, nullptr, &Calculator::ChangeSign, &Calculator::Pi, &Calculator::E,
+     &Calculator::Root, &Calculator::Clear},
+    {&Calculator::ToRadians, nullptr, &Calculator::ToDegrees, nullptr, &Calculator::TenToX,
+     &Calculator::Percent, &Calculator::Backspace},
 }};
 
-// Tab positions 1 to 38: the number in the key's name, and its caption.
+// Tab positions 1 to 38: the number in the key's name, and the operation it runs.
 struct TabStop {
     int number;
-    const char* caption;
+    Operation operation;
 };
 constexpr std::array<TabStop, 38> kTabOrder{{
-    {1, "7"},           {2, "8"},    {3, "9"},          {4, "4"},        {5, "5"},
-    {6, "6"},           {7, "1"},    {8, "2"},          {9, "3"},        {10, "0"},
-    {11, "+"},          {12, "-"},   {13, "*"},         {14, "/"},       {15, "="},
-    {16, ","},          {17, "+/-"}, {18, "cos(x)"},    {19, "sin(x)"},  {20, "tg(x)"},
-    {21, "ctg(x)"},     {22, "x^2"}, {23, "x^3"},       {24, "x^n"},     {25, "sqrt(x)"},
-    {26, "sqrt(x)(y)"}, {27, "Pi"},  {28, "e"},         {29, "Радианы"}, {30, "Градусы"},
-    {31, "10^x"},       {32, "%"},   {34, "C"},         {35, "<="},      {33, "lg(x)"},
-    {37, "ln"},         {38, "x!"},  {36, "log(x)(y)"},
+    {1, &Calculator::Digit7},     {2, &Calculator::Digit8},      {3, &Calculator::Digit9},
+    {4, &Calculator::Digit4},     {5, &Calculator::Digit5},      {6, &Calculator::Digit6},
+    {7, &Calculator::Digit1},     {8, &Calculator::Digit2},      {9, &Calculator::Digit3},
+    {10, &Calculator::Digit0},    {11, &Calculator::Add},        {12, &Calculator::Subtract},
+    {13, &Calculator::Multiply},  {14, &Calculator::Divide},     {15, &Calculator::Equals},
+    {16, &Calculator::Comma},     {17, &Calculator::ChangeSign}, {18, &Calculator::Cos},
+    {19, &Calculator::Sin},       {20, &Calculator::Tg},         {21, &Calculator::Ctg},
+    {22, &Calculator::Square},    {23, &Calculator::Cube},       {24, &Calculator::Power},
+    {25, &Calculator::Sqrt},      {26, &Calculator::Root},       {27, &Calculator::Pi},
+    {28, &Calculator::E},         {29, &Calculator::ToRadians},  {30, &Calculator::ToDegrees},
+    {31, &Calculator::TenToX},    {32, &Calculator::Percent},    {34, &Calculator::Clear},
+    {35, &Calculator::Backspace}, {33, &Calculator::Lg},         {37, &Calculator::Ln},
+    {38, &Calculator::Factorial}, {36, &Calculator::Log},
 }};
 
-QRect DesignedGeometry(const char* caption) {
-    for (std::size_t row = 0; row < kGrid.size(); ++row)
-        for (std::size_t column = 0; column < kGrid[row].size(); ++column)
-            if (std::strcmp(kGrid[row][column], caption) == 0) {
-                const bool wide = column + 1 < kGrid[row].size() && *kGrid[row][column + 1] == 0;
-                return {24 + 56 * int(column), 64 + 48 * int(row), wide ? 105 : 49, 41};
-            }
-    qFatal("%s is not in the grid", caption);
+// The key's caption, from the core's table.
+QByteArray Caption(Operation operation) {
+    const std::string_view caption = calc::CaptionOf(operation);
+    return QByteArray(caption.data(), qsizetype(caption.size()));
 }
 
-bool SmallFont(const QString& caption) {
-    return caption == QLatin1String("sqrt(x)(y)") || caption == QLatin1String("log(x)(y)");
+QRect DesignedGeometry(Operation operation) {
+    for (std::size_t row = 0; row < kGrid.size(); ++row)
+        for (std::size_t column = 0; column < kGrid[row].size(); ++column)
+            if (kGrid[row][column] == operation) {
+                const bool wide =
+                    column + 1 < kGrid[row].size() && kGrid[row][column + 1] == nullptr;
+                return {24 + 56 * int(column), 64 + 48 * int(row), wide ? 105 : 49, 41};
+            }
+    qFatal("%s is not in the grid", Caption(operation).constData());
+}
+
+bool SmallFont(Operation operation) {
+    return operation == &Calculator::Root || operation == &Calculator::Log;
 }
 
 QWidget* Focused() { return QApplication::focusWidget(); }
@@ -103,11 +126,11 @@ private Q_SLOTS:
         for (const TabStop& stop : kTabOrder) {
             Type(*form_, Qt::Key_Tab);
             auto* key = qobject_cast<QPushButton*>(Focused());
-            QVERIFY2(key != nullptr, stop.caption);
+            QVERIFY2(key != nullptr, Caption(stop.operation).constData());
             QCOMPARE(key->objectName(), QStringLiteral("Button%1").arg(stop.number));
-            QCOMPARE(key->text(), QString::fromUtf8(stop.caption));
-            QCOMPARE(key->geometry(), DesignedGeometry(stop.caption));
-            QCOMPARE(key->font().pixelSize(), SmallFont(key->text()) ? 13 : 19);
+            QCOMPARE(key->text(), QString::fromUtf8(Caption(stop.operation)));
+            QCOMPARE(key->geometry(), DesignedGeometry(stop.operation));
+            QCOMPARE(key->font().pixelSize(), SmallFont(stop.operation) ? 13 : 19);
             QCOMPARE(QFontInfo(key->font()).family(), QStringLiteral("Liberation Sans Narrow"));
             QVERIFY(key->isEnabled() && key->isVisible() && key->shortcut().isEmpty());
         }
@@ -115,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(Focused(), edit);
         for (auto stop = kTabOrder.rbegin(); stop != kTabOrder.rend(); ++stop) {
             Type(*form_, Qt::Key_Backtab);
-            QCOMPARE(Focused(), Key(*form_, stop->caption));
+            QCOMPARE(Focused(), Key(*form_, Caption(stop->operation).constData()));
         }
         Type(*form_, Qt::Key_Backtab);
         QCOMPARE(Focused(), edit);
@@ -231,7 +254,8 @@ private Q_SLOTS:
     void everyKeyRunsItsOperationOnce_data() {
         QTest::addColumn<QString>("caption");
         for (const TabStop& stop : kTabOrder)
-            QTest::newRow(stop.caption) << QString::fromUtf8(stop.caption);
+            QTest::newRow(Caption(stop.operation).constData())
+                << QString::fromUtf8(Caption(stop.operation));
     }
     void everyKeyRunsItsOperationOnce() {
         QFETCH(QString, caption);

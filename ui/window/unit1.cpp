@@ -14,7 +14,9 @@
 #include <QStringEncoder>
 #include <QWindow>
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "core/key_table.h"
 #include "ui/accessibility/accessibility.h"
@@ -30,10 +32,12 @@ namespace {
 
 enum class KeyFont { kWindow, kSmall };
 
-// One row per key, in creation and tab order. The caption also finds the core operation.
+using calc::Calculator;
+
+// One row per key, in creation and tab order; the caption is the core's for the operation.
 struct KeyRow {
     const char* name;
-    const char* caption;
+    void (Calculator::*operation)();
     int left, top, width, height;
     KeyFont font;
     const char* accessible_name;
@@ -41,66 +45,77 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeys[] = {
-    {"Button1", "7", 24, 64, 49, 41, KeyFont::kWindow, "семь", "дописать цифру 7"},
-    {"Button2", "8", 80, 64, 49, 41, KeyFont::kWindow, "восемь", "дописать цифру 8"},
-    {"Button3", "9", 136, 64, 49, 41, KeyFont::kWindow, "девять", "дописать цифру 9"},
-    {"Button4", "4", 24, 112, 49, 41, KeyFont::kWindow, "четыре", "дописать цифру 4"},
-    {"Button5", "5", 80, 112, 49, 41, KeyFont::kWindow, "пять", "дописать цифру 5"},
-    {"Button6", "6", 136, 112, 49, 41, KeyFont::kWindow, "шесть", "дописать цифру 6"},
-    {"Button7", "1", 24, 160, 49, 41, KeyFont::kWindow, "один", "дописать цифру 1"},
-    {"Button8", "2", 80, 160, 49, 41, KeyFont::kWindow, "два", "дописать цифру 2"},
-    {"Button9", "3", 136, 160, 49, 41, KeyFont::kWindow, "три", "дописать цифру 3"},
-    {"Button10", "0", 24, 208, 105, 41, KeyFont::kWindow, "ноль", "дописать цифру 0"},
-    {"Button11", "+", 192, 64, 49, 41, KeyFont::kWindow, "плюс",
+    {"Button1", &Calculator::Digit7, 24, 64, 49, 41, KeyFont::kWindow, "семь", "дописать цифру 7"},
+    {"Button2", &Calculator::Digit8, 80, 64, 49, 41, KeyFont::kWindow, "восемь",
+     "дописать цифру 8"},
+    {"Button3", &Calculator::Digit9, 136, 64, 49, 41, KeyFont::kWindow, "девять",
+     "дописать цифру 9"},
+    {"Button4", &Calculator::Digit4, 24, 112, 49, 41, KeyFont::kWindow, "четыре",
+     "дописать цифру 4"},
+    {"Button5", &Calculator::Digit5, 80, 112, 49, 41, KeyFont::kWindow, "пять", "дописать цифру 5"},
+    {"Button6", &Calculator::Digit6, 136, 112, 49, 41, KeyFont::kWindow, "шесть",
+     "дописать цифру 6"},
+    {"Button7", &Calculator::Digit1, 24, 160, 49, 41, KeyFont::kWindow, "один", "дописать цифру 1"},
+    {"Button8", &Calculator::Digit2, 80, 160, 49, 41, KeyFont::kWindow, "два", "дописать цифру 2"},
+    {"Button9", &Calculator::Digit3, 136, 160, 49, 41, KeyFont::kWindow, "три", "дописать цифру 3"},
+    {"Button10", &Calculator::Digit0, 24, 208, 105, 41, KeyFont::kWindow, "ноль",
+     "дописать цифру 0"},
+    {"Button11", &Calculator::Add, 192, 64, 49, 41, KeyFont::kWindow, "плюс",
      "сложение: число на дисплее станет первым слагаемым"},
-    {"Button12", "-", 192, 112, 49, 41, KeyFont::kWindow, "минус",
+    {"Button12", &Calculator::Subtract, 192, 112, 49, 41, KeyFont::kWindow, "минус",
      "вычитание: число на дисплее станет уменьшаемым"},
-    {"Button13", "*", 192, 160, 49, 41, KeyFont::kWindow, "умножить",
+    {"Button13", &Calculator::Multiply, 192, 160, 49, 41, KeyFont::kWindow, "умножить",
      "умножение: число на дисплее станет первым множителем"},
-    {"Button14", "/", 192, 208, 49, 41, KeyFont::kWindow, "разделить",
+    {"Button14", &Calculator::Divide, 192, 208, 49, 41, KeyFont::kWindow, "разделить",
      "деление: число на дисплее станет делимым"},
-    {"Button15", "=", 24, 256, 105, 41, KeyFont::kWindow, "равно",
+    {"Button15", &Calculator::Equals, 24, 256, 105, 41, KeyFont::kWindow, "равно",
      "выполнить начатые действия и показать результат"},
-    {"Button16", ",", 136, 208, 49, 41, KeyFont::kWindow, "запятая",
+    {"Button16", &Calculator::Comma, 136, 208, 49, 41, KeyFont::kWindow, "запятая",
      "дописать десятичную запятую или убрать её с конца"},
-    {"Button17", "+/-", 136, 256, 49, 41, KeyFont::kWindow, "смена знака",
+    {"Button17", &Calculator::ChangeSign, 136, 256, 49, 41, KeyFont::kWindow, "смена знака",
      "изменить знак числа на дисплее"},
-    {"Button18", "cos(x)", 248, 64, 49, 41, KeyFont::kWindow, "косинус",
+    {"Button18", &Calculator::Cos, 248, 64, 49, 41, KeyFont::kWindow, "косинус",
      "косинус числа в радианах"},
-    {"Button19", "sin(x)", 248, 112, 49, 41, KeyFont::kWindow, "синус", "синус числа в радианах"},
-    {"Button20", "tg(x)", 248, 160, 49, 41, KeyFont::kWindow, "тангенс",
+    {"Button19", &Calculator::Sin, 248, 112, 49, 41, KeyFont::kWindow, "синус",
+     "синус числа в радианах"},
+    {"Button20", &Calculator::Tg, 248, 160, 49, 41, KeyFont::kWindow, "тангенс",
      "тангенс числа в радианах"},
-    {"Button21", "ctg(x)", 248, 208, 49, 41, KeyFont::kWindow, "котангенс",
+    {"Button21", &Calculator::Ctg, 248, 208, 49, 41, KeyFont::kWindow, "котангенс",
      "котангенс числа в радианах"},
-    {"Button22", "x^2", 304, 64, 49, 41, KeyFont::kWindow, "квадрат", "возвести число в квадрат"},
-    {"Button23", "x^3", 304, 112, 49, 41, KeyFont::kWindow, "куб", "возвести число в куб"},
-    {"Button24", "x^n", 304, 160, 49, 41, KeyFont::kWindow, "степень",
+    {"Button22", &Calculator::Square, 304, 64, 49, 41, KeyFont::kWindow, "квадрат",
+     "возвести число в квадрат"},
+    {"Button23", &Calculator::Cube, 304, 112, 49, 41, KeyFont::kWindow, "куб",
+     "возвести число в куб"},
+    {"Button24", &Calculator::Power, 304, 160, 49, 41, KeyFont::kWindow, "степень",
      "возведение в степень: число на дисплее станет основанием"},
-    {"Button25", "sqrt(x)", 304, 208, 49, 41, KeyFont::kWindow, "квадратный корень",
+    {"Button25", &Calculator::Sqrt, 304, 208, 49, 41, KeyFont::kWindow, "квадратный корень",
      "квадратный корень из числа"},
-    {"Button26", "sqrt(x)(y)", 304, 256, 49, 41, KeyFont::kSmall, "корень степени игрек",
+    {"Button26", &Calculator::Root, 304, 256, 49, 41, KeyFont::kSmall, "корень степени игрек",
      "извлечение корня: число на дисплее станет подкоренным"},
-    {"Button27", "Pi", 192, 256, 49, 41, KeyFont::kWindow, "пи", "показать число пи"},
-    {"Button28", "e", 248, 256, 49, 41, KeyFont::kWindow, "число е", "показать число е"},
-    {"Button29", "Радианы", 24, 304, 105, 41, KeyFont::kWindow, "в радианы",
+    {"Button27", &Calculator::Pi, 192, 256, 49, 41, KeyFont::kWindow, "пи", "показать число пи"},
+    {"Button28", &Calculator::E, 248, 256, 49, 41, KeyFont::kWindow, "число е", "показать число е"},
+    {"Button29", &Calculator::ToRadians, 24, 304, 105, 41, KeyFont::kWindow, "в радианы",
      "перевести градусы в радианы"},
-    {"Button30", "Градусы", 136, 304, 105, 41, KeyFont::kWindow, "в градусы",
+    {"Button30", &Calculator::ToDegrees, 136, 304, 105, 41, KeyFont::kWindow, "в градусы",
      "перевести радианы в градусы"},
-    {"Button31", "10^x", 248, 304, 49, 41, KeyFont::kWindow, "десять в степени икс",
+    {"Button31", &Calculator::TenToX, 248, 304, 49, 41, KeyFont::kWindow, "десять в степени икс",
      "возвести десять в степень числа"},
-    {"Button32", "%", 304, 304, 49, 41, KeyFont::kWindow, "процент",
+    {"Button32", &Calculator::Percent, 304, 304, 49, 41, KeyFont::kWindow, "процент",
      "процент: число на дисплее станет целым, от которого берётся процент"},
-    {"Button34", "C", 360, 256, 49, 41, KeyFont::kWindow, "очистить", "очистить дисплей"},
-    {"Button35", "<=", 360, 304, 49, 41, KeyFont::kWindow, "забой", "удалить последний символ"},
-    {"Button33", "lg(x)", 360, 160, 49, 41, KeyFont::kWindow, "десятичный логарифм",
+    {"Button34", &Calculator::Clear, 360, 256, 49, 41, KeyFont::kWindow, "очистить",
+     "очистить дисплей"},
+    {"Button35", &Calculator::Backspace, 360, 304, 49, 41, KeyFont::kWindow, "забой",
+     "удалить последний символ"},
+    {"Button33", &Calculator::Lg, 360, 160, 49, 41, KeyFont::kWindow, "десятичный логарифм",
      "десятичный логарифм числа"},
-    {"Button37", "ln", 360, 112, 49, 41, KeyFont::kWindow, "натуральный логарифм",
+    {"Button37", &Calculator::Ln, 360, 112, 49, 41, KeyFont::kWindow, "натуральный логарифм",
      "натуральный логарифм числа"},
-    {"Button38", "x!", 360, 64, 49, 41, KeyFont::kWindow, "факториал", "факториал числа"},
-    {"Button36", "log(x)(y)", 360, 208, 49, 41, KeyFont::kSmall, "логарифм по основанию",
+    {"Button38", &Calculator::Factorial, 360, 64, 49, 41, KeyFont::kWindow, "факториал",
+     "факториал числа"},
+    {"Button36", &Calculator::Log, 360, 208, 49, 41, KeyFont::kSmall, "логарифм по основанию",
      "логарифм по основанию: число на дисплее станет логарифмируемым"},
 };
-static_assert(calc::NamesEveryKeyOnce(kKeys, &KeyRow::caption));
+static_assert(std::size(kKeys) == calc::kKeyCount);
 
 // The design: 96 dots per inch, the window's outer frame at 192,129 and 462 x 425, the field
 // and keys inside a 409 x 345 area (scroll bars appear when less than that is visible).
@@ -184,8 +199,9 @@ void TForm1::CreatePanel(double scale) {
 
     const QFont small_font = Resized(design_font, qRound(kSmallFontPx * scale));
     for (const KeyRow& row : kKeys) {
-        const calc::KeyOperation* key = calc::FindKey(row.caption);
-        auto* button = new QPushButton(QString::fromUtf8(row.caption), panel);
+        const std::string_view caption = calc::CaptionOf(row.operation);
+        auto* button =
+            new QPushButton(QString::fromUtf8(caption.data(), qsizetype(caption.size())), panel);
         button->setObjectName(QLatin1String(row.name));
         button->setGeometry(scaled({row.left, row.top, row.width, row.height}));
         if (row.font == KeyFont::kSmall) button->setFont(small_font);
@@ -193,7 +209,7 @@ void TForm1::CreatePanel(double scale) {
         button->setAutoDefault(true);
         button->setAccessibleName(QString::fromUtf8(row.accessible_name));
         button->setAccessibleDescription(QString::fromUtf8(row.accessible_description));
-        operations_.insert(button, key->operation);
+        operations_.insert(button, row.operation);
         connect(button, &QPushButton::clicked, this, &TForm1::ButtonClick);
     }
     area->setWidget(panel);
