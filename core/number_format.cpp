@@ -85,18 +85,15 @@ void AppendExponent(std::string& out, std::int64_t exponent) {
     while (length > 0) out += buffer[--length];
 }
 
-}  // namespace
+// Fifteen significant digits of a finite, normal |value|, rounded half up on the sixteenth,
+// without trailing zeros, and the exponent n with |value| about 0.d1d2... x 10^n.
+struct ShownDigits {
+    char digits[kSignificantDigitsShown];
+    int count;
+    std::int64_t n;
+};
 
-std::string FormatNumber(Extended value, char mark) {
-    const ExtendedBits bits = BitsOf(value);
-    const bool integer_bit = (bits.significand >> 63) != 0;
-    if (bits.biased_exponent == ExtendedBits::kMaxBiasedExponent) {
-        if (bits.significand == std::uint64_t{1} << 63) return bits.negative ? "-INF" : "INF";
-        return "NAN";
-    }
-    if (bits.biased_exponent == 0) return "0";  // zeros and subnormals
-    if (!integer_bit) return "NAN";             // an unnormal is no number to the processor
-
+ShownDigits FifteenDigits(const ExtendedBits& bits) {
     // |value| lies in [2^e, 2^(e+1)); start from the decimal exponent that implies.
     const std::int64_t exponent = bits.biased_exponent - ExtendedBits::kBias;
     const std::int64_t binary_exponent = exponent - 63;
@@ -114,22 +111,24 @@ std::string FormatNumber(Extended value, char mark) {
     // Sixteen digits d1..d16 of |value| = d1.d2...d16... x 10^decimal_exponent: half up on d16.
     auto rounded = static_cast<std::uint64_t>(digits / 10);
     if (digits % 10 >= 5) ++rounded;
-    std::int64_t n = decimal_exponent + 1;  // |value| is about 0.d1d2... x 10^n
+    ShownDigits shown{{}, kSignificantDigitsShown, decimal_exponent + 1};
     if (rounded == kTenTo15) {
         rounded /= 10;
-        ++n;
+        ++shown.n;
     }
-    char text[kSignificantDigitsShown];
-    int count = kSignificantDigitsShown;
-    for (int i = count - 1; i >= 0; --i) {
-        text[i] = static_cast<char>('0' + rounded % 10);
+    for (int i = shown.count - 1; i >= 0; --i) {
+        shown.digits[i] = static_cast<char>('0' + rounded % 10);
         rounded /= 10;
     }
-    while (text[count - 1] == '0') --count;
+    while (shown.digits[shown.count - 1] == '0') --shown.count;
+    return shown;
+}
 
-    std::string out;
-    out.reserve(kLongestText);
-    if (bits.negative) out += '-';
+// Plain form for n in [-3, 15], exponent form otherwise.
+void AppendShown(std::string& out, const ShownDigits& shown, char mark) {
+    const char* text = shown.digits;
+    const int count = shown.count;
+    const std::int64_t n = shown.n;
     if (n >= -3 && n <= 15) {
         if (n <= 0) {
             out += '0';
@@ -153,6 +152,24 @@ std::string FormatNumber(Extended value, char mark) {
         out += 'E';
         AppendExponent(out, n - 1);
     }
+}
+
+}  // namespace
+
+std::string FormatNumber(Extended value, char mark) {
+    const ExtendedBits bits = BitsOf(value);
+    const bool integer_bit = (bits.significand >> 63) != 0;
+    if (bits.biased_exponent == ExtendedBits::kMaxBiasedExponent) {
+        if (bits.significand == std::uint64_t{1} << 63) return bits.negative ? "-INF" : "INF";
+        return "NAN";
+    }
+    if (bits.biased_exponent == 0) return "0";  // zeros and subnormals
+    if (!integer_bit) return "NAN";             // an unnormal is no number to the processor
+
+    std::string out;
+    out.reserve(kLongestText);
+    if (bits.negative) out += '-';
+    AppendShown(out, FifteenDigits(bits), mark);
     return out;
 }
 
