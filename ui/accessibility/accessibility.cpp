@@ -5,6 +5,7 @@
 #include "ui/accessibility/default_key_state.h"
 #include "ui/accessibility/display_announcer.h"
 #include "ui/accessibility/entry_field_accessible.h"
+#include "ui/accessibility/field_selection_events.h"
 #include "ui/accessibility/menu_bar_accessible.h"
 
 namespace calc87 {
@@ -26,6 +27,7 @@ void InstallAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&AccessibleFor);
         ReportDefaultKeyChanges();
+        HearFieldSelectionOnlyWithFocus();
         return true;
     }();
     (void)installed;
