@@ -11,6 +11,7 @@
 #include <clocale>
 
 #include "core/number_text.h"
+#include "ui/accessibility/accessible_language.h"
 #include "ui/boxes/app_message_box.h"
 
 namespace calc87 {
@@ -31,6 +32,7 @@ QString StartedAs() {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
     ReadDecimalMark();
+    InstallAccessibleLanguage(QLocale::system());
     title_ = ApplicationTitle(StartedAs());
     // The Wayland app id: the desktop entry's name, whose icon and name desktops then show.
     setDesktopFileName(QStringLiteral("org.calc87.Calc87"));

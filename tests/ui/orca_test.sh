@@ -110,7 +110,7 @@ key Tab
 expect "'дисплей текст"
 from=$heard
 key Insert+KP_Enter Insert+KP_Enter
-expect "'строка состояния"
+expect "'авторы строка состояния"
 walk Tab 1 семь
 sed -n "$((from + 1)),${heard}p" "$log" | grep -aq 'SPEECH OUTPUT: .*умолчанию' &&
     fail "with the field focused a key was said to be the default one"

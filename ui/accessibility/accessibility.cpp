@@ -7,6 +7,7 @@
 #include "ui/accessibility/entry_field_accessible.h"
 #include "ui/accessibility/field_selection_events.h"
 #include "ui/accessibility/menu_bar_accessible.h"
+#include "ui/accessibility/message_box_accessible.h"
 
 namespace calc87 {
 
@@ -14,8 +15,8 @@ namespace {
 
 // Asked for each class of an object, most derived first; nullptr leaves it to Qt.
 QAccessibleInterface* AccessibleFor(const QString& class_name, QObject* object) {
-    for (const auto factory :
-         {&DisplayAnnouncer::AccessibleFor, &EntryFieldAccessible::For, &MenuBarAccessible::For}) {
+    for (const auto factory : {&DisplayAnnouncer::AccessibleFor, &EntryFieldAccessible::For,
+                               &MenuBarAccessible::For, &MessageBoxAccessible::For}) {
         if (QAccessibleInterface* accessible = factory(class_name, object)) return accessible;
     }
     return nullptr;
