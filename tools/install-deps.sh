@@ -12,6 +12,8 @@ run=(
     cmake ninja-build g++ pkg-config dpkg-dev
     libmpfr-dev
     qt6-base-dev qt6-base-private-dev libxcb1-dev
+    # lupdate and lrelease, with the CMake functions that run them, for the translations.
+    qt6-tools-dev qt6-l10n-tools
     # The keys' font, and Qt's Wayland platform for a native Wayland session.
     fonts-liberation qt6-wayland
     # The icons are rendered at configure time with the rest of the desktop files.

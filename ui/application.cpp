@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <clocale>
 
+#include "ui/accessibility/accessible_language.h"
 #include "ui/boxes/app_message_box.h"
 
 namespace calc87 {
@@ -27,6 +29,7 @@ QString StartedAs() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
+    InstallAccessibleLanguage(QLocale::system());
     title_ = ApplicationTitle(StartedAs());
     // The Wayland app id: the desktop entry's name, whose icon and name desktops then show.
     setDesktopFileName(QStringLiteral("org.calc87.Calc87"));

@@ -1,11 +1,16 @@
-// What a screen reader gets from the window: a Russian name and description for the field,
-// every key, the status bar and its size grip, and a press action that presses the key; the
-// display announced after each key that changed it, without a pixel drawn; the field's text
-// in one attribute run; the menu bar's entries as menus.
+// What a screen reader gets from the window: a name and description for the field, every key,
+// the status bar and its size grip, in the language of the locale (Russian here) and complete in
+// every language built in, and a press action that presses the key; the display announced after
+// each key that changed it, without a pixel drawn; the field's text in one attribute run; the
+// menu bar's entries as menus; About as information and a fault as an alert.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,6 +21,7 @@
 
 #include "suites.h"
 #include "test_support.h"
+#include "ui/accessibility/accessible_language.h"
 #include "ui/accessibility/display_announcer.h"
 
 namespace calc87::testing {
@@ -52,6 +58,38 @@ private:
     DisplayAnnouncer* announcer_;
 };
 
+// The field, every key, the status bar and its size grip.
+QList<QWidget*> NamedControls(const TForm1& form) {
+    QList<QWidget*> controls{Edit1(form), form.statusBar(),
+                             form.statusBar()->findChild<QSizeGrip*>()};
+    for (QPushButton* key : form.findChildren<QPushButton*>()) controls << key;
+    return controls;
+}
+
+// Everything a screen reader says of the window in the language installed, but the display's
+// own text: the window's name, each control's name and description, the status bar's credit,
+// the emptied display.
+QStringList SpokenTexts() {
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QStringList texts{QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name)};
+    for (QWidget* control : NamedControls(*form)) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        texts << accessible->text(QAccessible::Name) << accessible->text(QAccessible::Description);
+    }
+    texts << QAccessible::queryAccessibleInterface(form->statusBar()->findChild<QLabel*>())
+                 ->text(QAccessible::Name);
+    form->Set("1");
+    ClickInWindow(Key(*form, "C"));
+    texts << form->findChild<DisplayAnnouncer*>()->Announcement();
+    return texts;
+}
+
+// What the speech tables read out as a word at a screen reader's default punctuation level
+// (speech-dispatcher's, as Orca uses them): ":" is "colon", ";" "semi", and so on.
+constexpr char16_t kReadOutPunctuation[] = u":;()\"«»-–—^*/=%+&@#~_|<>[]{}\\";
+// Long enough for what a key does, short enough to be heard out before the next key.
+constexpr qsizetype kLongestDescription = 60;
+
 }  // namespace
 
 class AccessibilityTest : public FormFixture {
@@ -59,9 +97,7 @@ class AccessibilityTest : public FormFixture {
 
 private Q_SLOTS:
     void everyControlHasARussianNameAndDescription() {
-        QList<QWidget*> controls{Edit1(*form_), form_->statusBar(),
-                                 form_->statusBar()->findChild<QSizeGrip*>()};
-        for (QPushButton* key : form_->findChildren<QPushButton*>()) controls << key;
+        const QList<QWidget*> controls = NamedControls(*form_);
         QCOMPARE(controls.size(), 41);
         QSet<QString> names;
         for (QWidget* control : controls) {
@@ -74,6 +110,71 @@ private Q_SLOTS:
             QVERIFY2(IsRussian(description), qPrintable(description));
             QVERIFY2(!names.contains(name), qPrintable(name));
             names << name;
+        }
+    }
+
+    // Russian where the locale is Russian, English, the sources' language, for any other.
+    void languageFollowsTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("seven");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("ru_RU") << "ru_RU" << QStringLiteral("семь")
+                               << QStringLiteral("Калькулятор");
+        QTest::newRow("ru_UA") << "ru_UA" << QStringLiteral("семь")
+                               << QStringLiteral("Калькулятор");
+        QTest::newRow("en_US") << "en_US"
+                               << "seven"
+                               << "Calculator";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "seven"
+                               << "Calculator";
+        QTest::newRow("C") << "C"
+                           << "seven"
+                           << "Calculator";
+    }
+    void languageFollowsTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, seven);
+        QFETCH(QString, window);
+        InstallAccessibleLanguage(QLocale(locale));
+        const std::unique_ptr<TForm1> form = ShowForm();
+        InstallAccessibleLanguage(QLocale::system());
+        QCOMPARE(QAccessible::queryAccessibleInterface(Key(*form, "7"))->text(QAccessible::Name),
+                 seven);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name),
+                 window);
+        // What is shown stays as it is.
+        QCOMPARE(form->windowTitle(), QStringLiteral("Калькулятор"));
+        QCOMPARE(Key(*form, "7")->text(), QStringLiteral("7"));
+    }
+
+    // Each language built in says everything in its own words: nothing missing, nothing left
+    // in English by mistake. Every text, in every language, is written for the ear.
+    void everyLanguageIsCompleteAndWrittenForTheEar() {
+        const QStringList files =
+            QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("calc87_*.qm")});
+        QVERIFY(files.contains(QStringLiteral("calc87_ru.qm")));
+        InstallAccessibleLanguage(QLocale(QLocale::English));
+        const QStringList english = SpokenTexts();
+        QMap<QString, QStringList> languages{{QStringLiteral("en"), english}};
+        for (const QString& file : files) {
+            const QString language = file.sliced(7).chopped(3);
+            InstallAccessibleLanguage(QLocale(language));
+            languages.insert(language, SpokenTexts());
+        }
+        InstallAccessibleLanguage(QLocale::system());
+        for (auto language = languages.cbegin(); language != languages.cend(); ++language) {
+            const QStringList& texts = language.value();
+            QCOMPARE(texts.size(), english.size());
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                const QString where = language.key() + ": " + texts[i];
+                QVERIFY2(!texts[i].trimmed().isEmpty(), qPrintable(where));
+                if (language.key() != QStringLiteral("en"))
+                    QVERIFY2(texts[i] != english[i], qPrintable(where + " is English"));
+                for (const QChar c : texts[i])
+                    QVERIFY2(!QStringView(kReadOutPunctuation).contains(c), qPrintable(where));
+                QVERIFY2(texts[i].size() <= kLongestDescription, qPrintable(where));
+            }
         }
     }
 
@@ -136,6 +237,10 @@ private Q_SLOTS:
                                  << QStringList{"7", "пусто", "6", "42"};
         QTest::newRow("C empties") << "12" << QStringList{"C"} << QStringList{"пусто"};
         QTest::newRow("C on empty") << "" << QStringList{"C"} << QStringList{};
+        // A mark that keeps speech-dispatcher's tables from hiding the decimal comma.
+        QTest::newRow("fraction") << "-3,14" << QStringList{"<="}
+                                  << QStringList{QStringLiteral("-3,\u200C1")};
+        QTest::newRow("comma at the end") << "3,1" << QStringList{"<="} << QStringList{"3,"};
         QTest::newRow("= unchanged") << "42" << QStringList{"="} << QStringList{};
         QTest::newRow("fault") << "abc" << QStringList{"*"} << QStringList{};
         QTest::newRow("long text") << Repeated(QStringLiteral("9"), 1000) << QStringList{"<="}
@@ -190,6 +295,39 @@ private Q_SLOTS:
             QCOMPARE(end, 5);
         }
         QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("12345"));
+    }
+
+    // About is information, named apart from the window it is titled like; a fault is an alert.
+    void aboutIsInformationAndAFaultAnAlert() {
+        struct Heard {
+            QAccessible::Role role = QAccessible::NoRole;
+            QString name;
+            QString title;
+            QString text;
+        };
+        const auto hear = [](const std::function<void()>& action) {
+            Heard heard;
+            AnswerBox(action, [&heard] {
+                QWidget* box = QApplication::activeModalWidget();
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+                heard.role = accessible->role();
+                heard.name = accessible->text(QAccessible::Name);
+                heard.title = box->windowTitle();
+                heard.text = QAccessible::queryAccessibleInterface(
+                                 box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                                 ->text(QAccessible::Name);
+            });
+            return heard;
+        };
+        const Heard about = hear([this] { form_->N3Click(); });
+        QCOMPARE(about.role, QAccessible::Dialog);
+        QCOMPARE(about.name, QStringLiteral("О программе"));
+        QCOMPARE(about.title, QStringLiteral("Калькулятор"));
+        QCOMPARE(about.text, QStringLiteral("Калькулятор от команды разработчиков calc87"));
+        const Heard fault = hear([this] { ClickInWindow(Key(*form_, "=")); });
+        QCOMPARE(fault.role, QAccessible::AlertMessage);
+        QCOMPARE(fault.name, fault.title);
+        QVERIFY(fault.text.startsWith(QStringLiteral("'' is not a valid")));
     }
 
     // Each entry of the bar is a menu that can take the focus, found again at its index, with

@@ -1,6 +1,7 @@
 """The calculator through AT-SPI, as a screen reader drives it: the tree and its names, keys
 pressed through their action with the result read through Text, the error boxes (short and
-long) read and closed, About through the menu, and the focus given back after each box.
+long) read and closed as alerts, About through the menu as a dialog, and the focus given back
+after each box. It runs in a locale with no translation, so what is spoken is English.
 
 Usage: /usr/bin/python3 atspi_test.py CALC87_BINARY (under X, with an accessibility bus)."""
 
@@ -72,9 +73,9 @@ def find(root, role, name=None):
     return None
 
 
-def is_russian(text):
+def is_english(text):
     letters = [c for c in text if c.isalpha()]
-    return bool(letters) and all("CYRILLIC" in unicodedata.name(c) for c in letters)
+    return bool(letters) and all("LATIN" in unicodedata.name(c) for c in letters)
 
 
 def press(node):
@@ -98,21 +99,21 @@ def focused(root):
     return None
 
 
-def showing_alert(app):
+def showing_box(app, role):
     for i in range(app.childCount):
         window = app.getChildAtIndex(i)
-        if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
+        if window is not None and window.getRole() == role:
             if window.getState().contains(pyatspi.STATE_SHOWING):
                 return window
     return None
 
 
-def alert(app):
-    return wait_for("a message box", lambda: showing_alert(app))
+def box_up(app, role=pyatspi.ROLE_ALERT):
+    return wait_for("a message box", lambda: showing_box(app, role))
 
 
-def no_alert(app):
-    wait_for("the message box to close", lambda: showing_alert(app) is None)
+def no_box(app, role):
+    wait_for("the message box to close", lambda: showing_box(app, role) is None)
 
 
 def extents(node):
@@ -141,10 +142,10 @@ def box_text(box):
     return labels[0] if labels else ""
 
 
-def answer(app, frame, title, message, what):
+def answer(app, frame, title, message, what, role=pyatspi.ROLE_ALERT):
     """Reads the box that is up, closes it with its OK and checks that focus came back."""
-    box = alert(app)
-    check(box.name == title, f"{what}: box titled {box.name!r}, want {title!r}")
+    box = box_up(app, role)
+    check(box.name == title, f"{what}: box named {box.name!r}, want {title!r}")
     check(box_text(box) == message, f"{what}: the box does not show the whole message")
     ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
     if check(ok is not None, f"{what}: no OK button"):
@@ -154,7 +155,7 @@ def answer(app, frame, title, message, what):
         check(inside(extents(ok), extents(box)) and on_screen(extents(ok)),
               f"{what}: OK at {extents(ok)} is not visible in the box at {extents(box)}")
         press(ok)
-    no_alert(app)
+    no_box(app, role)
 
 
 def main():
@@ -171,23 +172,23 @@ def main():
             return None
 
         app = wait_for("the program on the accessibility bus", application)
-        frame = wait_for("the main window", lambda: find(app, pyatspi.ROLE_FRAME, "Калькулятор"))
+        frame = wait_for("the main window", lambda: find(app, pyatspi.ROLE_FRAME, "Calculator"))
 
-        # The tree: the field, 38 keys, the status bar and its grip, each with a Russian name.
-        field = wait_for("the field", lambda: find(frame, pyatspi.ROLE_TEXT, "дисплей"))
+        # The tree: the field, 38 keys, the status bar and its grip, each with an English name.
+        field = wait_for("the field", lambda: find(frame, pyatspi.ROLE_TEXT, "display"))
         keys = [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check(len(keys) == 38, f"{len(keys)} keys, want 38")
         names = [k.name for k in keys]
         check(len(set(names)) == 38, "key names are not unique")
         for key in keys:
-            check(is_russian(key.name) and is_russian(key.description),
-                  f"key {key.name!r} ({key.description!r}) is not named in Russian")
+            check(is_english(key.name) and is_english(key.description),
+                  f"key {key.name!r} ({key.description!r}) is not named in English")
         bar = find(frame, pyatspi.ROLE_STATUS_BAR)
         if check(bar is not None, "no status bar"):
-            check(bar.name == "строка состояния", f"status bar named {bar.name!r}")
+            check(bar.name == "credits", f"status bar named {bar.name!r}")
             unnamed = [n.getRoleName() for n in walk(bar) if not n.name]
             check(not unnamed, f"unnamed parts of the status bar: {unnamed}")
-            check(any(n.name == "размер окна" for n in walk(bar)), "the size grip is not named")
+            check(any(n.name == "window size" for n in walk(bar)), "the size grip is not named")
         for node in walk(frame):
             if node.getRole() in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID):
                 check(bool(node.name), "an unnamed control of unknown role")
@@ -199,15 +200,15 @@ def main():
             return found[0]
 
         # 7 × 6 = 42, pressed through the keys' actions and read back through Text.
-        for name in ("семь", "умножить", "шесть", "равно"):
+        for name in ("seven", "times", "six", "equals"):
             took = press(key(name))
             check(took < PRESS_RETURNS_WITHIN_S, f"press on {name!r} took {took:.2f} s")
         wait_for("42 in the field", lambda: text_of(field) == "42")
 
         # A failing key: the box's text, then the focus back on the field.
-        press(key("очистить"))
+        press(key("clear"))
         wait_for("an empty field", lambda: text_of(field) == "")
-        press(key("равно"))
+        press(key("equals"))
         answer(app, frame, "Calc", CONVERSION.format(""), "empty field")
         wait_for("focus back on the field after the error box", lambda: focused(frame) == field)
 
@@ -219,11 +220,11 @@ def main():
             field.queryEditableText().setTextContents(text)
             wait_for(f"{what} in the field", lambda: field.queryText().characterCount == len(text))
             typed = time.monotonic()
-            press(key("равно"))
+            press(key("equals"))
             answer(app, frame, "Calc", CONVERSION.format(text), what)
             print(f"{what}: into the field {typed - start:.1f} s, box read and closed"
                   f" {time.monotonic() - typed:.1f} s")
-        press(key("очистить"))
+        press(key("clear"))
 
         # About through the menu: the press returns at once, then the box comes.
         item = find(frame, pyatspi.ROLE_MENU_ITEM, "О программе")
@@ -236,10 +237,10 @@ def main():
             took = time.monotonic() - start
             print(f"press on О программе returned in {took * 1000:.0f} ms")
             check(took < PRESS_RETURNS_WITHIN_S, f"press on О программе took {took:.2f} s")
-            box = alert(app)
+            box = box_up(app, pyatspi.ROLE_DIALOG)
             about = box_text(box)
-            check("Автор" in about and "\n" not in about, f"About box says {about!r}")
-            answer(app, frame, "Калькулятор", about, "About")
+            check("calc87" in about and "\n" not in about, f"About box says {about!r}")
+            answer(app, frame, "About", about, "About", pyatspi.ROLE_DIALOG)
             wait_for("focus back on the field after About", lambda: focused(frame) == field)
     except TimeoutError as timeout:
         check(False, f"timed out waiting for {timeout}")

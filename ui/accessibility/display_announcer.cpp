@@ -7,14 +7,27 @@ namespace calc87 {
 
 namespace {
 
-QString Spoken(const QString& text) {
+// speech-dispatcher's Russian table puts a space before a comma between digits, and espeak-ng
+// then hears no decimal comma: "3,14" is read "три один четыре". A zero-width non-joiner after
+// the comma keeps the table's rule from matching, and espeak-ng passes over it: "три и один
+// четыре десятых", as for the bare text. Nothing shows the announcement.
+QString WithAudibleDecimalCommas(QString text) {
+    constexpr QChar kNonJoiner(0x200C);
+    for (qsizetype i = text.size() - 2; i >= 0; --i) {
+        const char16_t next = text[i + 1].unicode();
+        if (text[i] == u',' && next >= u'0' && next <= u'9') text.insert(i + 1, kNonJoiner);
+    }
+    return text;
+}
+
+QString Spoken(const QString& text, const QString& empty) {
     // A display that a key has emptied.
-    if (text.isEmpty()) return QStringLiteral("пусто");
+    if (text.isEmpty()) return empty;
     qsizetype length = DisplayAnnouncer::kSpokenLength;
-    if (text.size() <= length) return text;
+    if (text.size() <= length) return WithAudibleDecimalCommas(text);
     // Not between the halves of a surrogate pair.
     if (text[length - 1].isHighSurrogate()) --length;
-    return text.left(length) + QStringLiteral("…");
+    return WithAudibleDecimalCommas(text.left(length)) + QStringLiteral("…");
 }
 
 // Its name is the announcement itself, read when the object is shown; the widget's accessible
@@ -34,7 +47,7 @@ public:
 }  // namespace
 
 DisplayAnnouncer::DisplayAnnouncer(const QLineEdit& display, QWidget* parent)
-    : QWidget(parent), display_(display) {
+    : QWidget(parent), display_(display), empty_(tr("empty")) {
     setObjectName(QStringLiteral("DisplayAnnouncer"));
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);
@@ -47,7 +60,7 @@ void DisplayAnnouncer::KeyStarted() { before_ = display_.text(); }
 void DisplayAnnouncer::KeyFinished() {
     const QString after = display_.text();
     if (after == before_) return;
-    announcement_ = Spoken(after);
+    announcement_ = Spoken(after, empty_);
     // Hidden and shown again: each showing is one announcement.
     hide();
     show();

@@ -34,6 +34,8 @@ public:
 
 private:
     const QLineEdit& display_;
+    // Said for an emptied display, in the listener's language.
+    const QString empty_;
     QString before_;
     QString announcement_;
 };

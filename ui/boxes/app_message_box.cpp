@@ -56,7 +56,7 @@ void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
     // The box sizes itself from its minimum when shown.
     auto* view = new MessageTextView(text, &box);
     view->setObjectName(QStringLiteral("MessageText"));
-    view->setAccessibleName(QStringLiteral("текст сообщения"));
+    view->setAccessibleName(QCoreApplication::translate("calc87::AppMessageBox", "message text"));
     const int width = std::min(kTextAreaWidth, area.width() - kBoxChrome);
     const int inside = 2 * view->frameWidth() + 2 * qRound(view->document()->documentMargin());
     const int line = view->fontMetrics().lineSpacing();
@@ -77,7 +77,8 @@ void ShowInTextArea(QMessageBox& box, const QString& text, const QRect& area) {
 
 }  // namespace
 
-int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags, QWidget* owner) {
+int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags, QWidget* owner,
+                  const SpokenBox& spoken) {
     // The owner whether or not it is active: with no seat, or a key pressed through a screen
     // reader, no window may be.
     const QPointer<QWidget> active =
@@ -102,6 +103,8 @@ int AppMessageBox(const QString& text, const QString& caption, std::int32_t flag
     else
         ShowInTextArea(*box, text, area);
     box->setDefaultButton(QMessageBox::Ok);
+    if (!spoken.caption.isEmpty()) box->setAccessibleName(spoken.caption);
+    if (!spoken.text.isEmpty()) NameShownText(*box, spoken.text);
 
     // Qt would centre it on its parent, and guesses at a frame that may not be there.
     const auto centre = [box = box.data(), area] {

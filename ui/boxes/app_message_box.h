@@ -18,7 +18,14 @@ inline constexpr int kIdOk = 1;
 // when none is given) and centred on that window's screen, and afterwards the owner is active
 // again with its focus back where it was. The text is shown as plain text, never as markup,
 // because messages quote whatever was typed into the display.
+// `spoken` names the box and its text for a screen reader, where given; otherwise it hears the
+// caption and the text shown. A box without an icon is presented as information, one with the
+// error icon as an alert.
+struct SpokenBox {
+    QString caption;
+    QString text;
+};
 int AppMessageBox(const QString& text, const QString& caption, std::int32_t flags,
-                  QWidget* owner = nullptr);
+                  QWidget* owner = nullptr, const SpokenBox& spoken = {});
 
 }  // namespace calc87

@@ -8,10 +8,18 @@
 
 namespace calc87 {
 
+namespace {
+
+QLabel* TextLabel(const QMessageBox& box) {
+    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
+}  // namespace
+
 bool PutInPlaceOfText(QMessageBox& box, QWidget& replacement) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr) return false;
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QLabel* label = TextLabel(box);
     int row = 0, column = grid->columnCount() - 1, rows = 1, columns = 1;
     if (label != nullptr) {
         grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
@@ -19,6 +27,10 @@ bool PutInPlaceOfText(QMessageBox& box, QWidget& replacement) {
     }
     grid->addWidget(&replacement, row, column, rows, columns);
     return true;
+}
+
+void NameShownText(QMessageBox& box, const QString& spoken) {
+    if (QLabel* label = TextLabel(box)) label->setAccessibleName(spoken);
 }
 
 }  // namespace calc87

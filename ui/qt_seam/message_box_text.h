@@ -1,6 +1,7 @@
 #pragma once
 
 class QMessageBox;
+class QString;
 class QWidget;
 
 namespace calc87 {
@@ -14,5 +15,12 @@ namespace calc87 {
 // `CALC87_BOX_MB=1 calc87_message_box_bench` (docs/performance.md); `ctest -R ui.errors`
 // checks the text area.
 bool PutInPlaceOfText(QMessageBox& box, QWidget& replacement);
+
+// Gives the label that shows the box's text `spoken` for its accessible name, which a screen
+// reader then says in place of the text; nothing where the box has no such label. Qt 6.4 has
+// no public way to reach it, and reads the label's own text otherwise.
+// Still needed? Only while About speaks a credit other than the one it shows; `ctest -R
+// ui.accessibility` checks what it says.
+void NameShownText(QMessageBox& box, const QString& spoken);
 
 }  // namespace calc87

@@ -78,6 +78,13 @@ void EntryField::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) FitShaping(text().size() >= kLongText);
 }
 
+// Selecting the whole text when tabbed into is QLineEdit's, within the focus change.
+void EntryField::focusInEvent(QFocusEvent* event) {
+    taking_focus_ = true;
+    QLineEdit::focusInEvent(event);
+    taking_focus_ = false;
+}
+
 void EntryField::paintEvent(QPaintEvent* event) {
     if (PaintsItself())
         PaintLongText();

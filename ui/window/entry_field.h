@@ -26,8 +26,13 @@ public:
     // setText(), with the layout chosen for the new length first, so the text is laid out once.
     void SetWholeText(const QString& text);
 
+    // Whether a screen reader is to hear of a change of the selection now: only while the field
+    // has the focus, and not while it takes it (see field_selection_events.h).
+    bool SelectionHeard() const { return hasFocus() && !taking_focus_; }
+
 protected:
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -45,6 +50,7 @@ private:
     bool may_be_bidi_ = false;
     bool direction_stated_ = false;
     LineEditInternals internals_;
+    bool taking_focus_ = false;
 };
 
 }  // namespace calc87

@@ -34,7 +34,9 @@ enum class KeyFont { kWindow, kSmall };
 
 using calc::Calculator;
 
-// One row per key, in creation and tab order; the caption is the core's for the operation.
+// One row per key, in creation and tab order; the caption is the core's for the operation. The
+// name and description are what a screen reader says, in English and translated: for the ear,
+// short, and without the punctuation it reads out at its default level (":" is "colon").
 struct KeyRow {
     const char* name;
     void (Calculator::*operation)();
@@ -45,75 +47,103 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeys[] = {
-    {"Button1", &Calculator::Digit7, 24, 64, 49, 41, KeyFont::kWindow, "семь", "дописать цифру 7"},
-    {"Button2", &Calculator::Digit8, 80, 64, 49, 41, KeyFont::kWindow, "восемь",
-     "дописать цифру 8"},
-    {"Button3", &Calculator::Digit9, 136, 64, 49, 41, KeyFont::kWindow, "девять",
-     "дописать цифру 9"},
-    {"Button4", &Calculator::Digit4, 24, 112, 49, 41, KeyFont::kWindow, "четыре",
-     "дописать цифру 4"},
-    {"Button5", &Calculator::Digit5, 80, 112, 49, 41, KeyFont::kWindow, "пять", "дописать цифру 5"},
-    {"Button6", &Calculator::Digit6, 136, 112, 49, 41, KeyFont::kWindow, "шесть",
-     "дописать цифру 6"},
-    {"Button7", &Calculator::Digit1, 24, 160, 49, 41, KeyFont::kWindow, "один", "дописать цифру 1"},
-    {"Button8", &Calculator::Digit2, 80, 160, 49, 41, KeyFont::kWindow, "два", "дописать цифру 2"},
-    {"Button9", &Calculator::Digit3, 136, 160, 49, 41, KeyFont::kWindow, "три", "дописать цифру 3"},
-    {"Button10", &Calculator::Digit0, 24, 208, 105, 41, KeyFont::kWindow, "ноль",
-     "дописать цифру 0"},
-    {"Button11", &Calculator::Add, 192, 64, 49, 41, KeyFont::kWindow, "плюс",
-     "сложение: число на дисплее станет первым слагаемым"},
-    {"Button12", &Calculator::Subtract, 192, 112, 49, 41, KeyFont::kWindow, "минус",
-     "вычитание: число на дисплее станет уменьшаемым"},
-    {"Button13", &Calculator::Multiply, 192, 160, 49, 41, KeyFont::kWindow, "умножить",
-     "умножение: число на дисплее станет первым множителем"},
-    {"Button14", &Calculator::Divide, 192, 208, 49, 41, KeyFont::kWindow, "разделить",
-     "деление: число на дисплее станет делимым"},
-    {"Button15", &Calculator::Equals, 24, 256, 105, 41, KeyFont::kWindow, "равно",
-     "выполнить начатые действия и показать результат"},
-    {"Button16", &Calculator::Comma, 136, 208, 49, 41, KeyFont::kWindow, "запятая",
-     "дописать десятичную запятую или убрать её с конца"},
-    {"Button17", &Calculator::ChangeSign, 136, 256, 49, 41, KeyFont::kWindow, "смена знака",
-     "изменить знак числа на дисплее"},
-    {"Button18", &Calculator::Cos, 248, 64, 49, 41, KeyFont::kWindow, "косинус",
-     "косинус числа в радианах"},
-    {"Button19", &Calculator::Sin, 248, 112, 49, 41, KeyFont::kWindow, "синус",
-     "синус числа в радианах"},
-    {"Button20", &Calculator::Tg, 248, 160, 49, 41, KeyFont::kWindow, "тангенс",
-     "тангенс числа в радианах"},
-    {"Button21", &Calculator::Ctg, 248, 208, 49, 41, KeyFont::kWindow, "котангенс",
-     "котангенс числа в радианах"},
-    {"Button22", &Calculator::Square, 304, 64, 49, 41, KeyFont::kWindow, "квадрат",
-     "возвести число в квадрат"},
-    {"Button23", &Calculator::Cube, 304, 112, 49, 41, KeyFont::kWindow, "куб",
-     "возвести число в куб"},
-    {"Button24", &Calculator::Power, 304, 160, 49, 41, KeyFont::kWindow, "степень",
-     "возведение в степень: число на дисплее станет основанием"},
-    {"Button25", &Calculator::Sqrt, 304, 208, 49, 41, KeyFont::kWindow, "квадратный корень",
-     "квадратный корень из числа"},
-    {"Button26", &Calculator::Root, 304, 256, 49, 41, KeyFont::kSmall, "корень степени игрек",
-     "извлечение корня: число на дисплее станет подкоренным"},
-    {"Button27", &Calculator::Pi, 192, 256, 49, 41, KeyFont::kWindow, "пи", "показать число пи"},
-    {"Button28", &Calculator::E, 248, 256, 49, 41, KeyFont::kWindow, "число е", "показать число е"},
-    {"Button29", &Calculator::ToRadians, 24, 304, 105, 41, KeyFont::kWindow, "в радианы",
-     "перевести градусы в радианы"},
-    {"Button30", &Calculator::ToDegrees, 136, 304, 105, 41, KeyFont::kWindow, "в градусы",
-     "перевести радианы в градусы"},
-    {"Button31", &Calculator::TenToX, 248, 304, 49, 41, KeyFont::kWindow, "десять в степени икс",
-     "возвести десять в степень числа"},
-    {"Button32", &Calculator::Percent, 304, 304, 49, 41, KeyFont::kWindow, "процент",
-     "процент: число на дисплее станет целым, от которого берётся процент"},
-    {"Button34", &Calculator::Clear, 360, 256, 49, 41, KeyFont::kWindow, "очистить",
-     "очистить дисплей"},
-    {"Button35", &Calculator::Backspace, 360, 304, 49, 41, KeyFont::kWindow, "забой",
-     "удалить последний символ"},
-    {"Button33", &Calculator::Lg, 360, 160, 49, 41, KeyFont::kWindow, "десятичный логарифм",
-     "десятичный логарифм числа"},
-    {"Button37", &Calculator::Ln, 360, 112, 49, 41, KeyFont::kWindow, "натуральный логарифм",
-     "натуральный логарифм числа"},
-    {"Button38", &Calculator::Factorial, 360, 64, 49, 41, KeyFont::kWindow, "факториал",
-     "факториал числа"},
-    {"Button36", &Calculator::Log, 360, 208, 49, 41, KeyFont::kSmall, "логарифм по основанию",
-     "логарифм по основанию: число на дисплее станет логарифмируемым"},
+    {"Button1", &Calculator::Digit7, 24, 64, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "seven"), QT_TRANSLATE_NOOP("Keys", "appends the digit 7")},
+    {"Button2", &Calculator::Digit8, 80, 64, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "eight"), QT_TRANSLATE_NOOP("Keys", "appends the digit 8")},
+    {"Button3", &Calculator::Digit9, 136, 64, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "nine"), QT_TRANSLATE_NOOP("Keys", "appends the digit 9")},
+    {"Button4", &Calculator::Digit4, 24, 112, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "four"), QT_TRANSLATE_NOOP("Keys", "appends the digit 4")},
+    {"Button5", &Calculator::Digit5, 80, 112, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "five"), QT_TRANSLATE_NOOP("Keys", "appends the digit 5")},
+    {"Button6", &Calculator::Digit6, 136, 112, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "six"), QT_TRANSLATE_NOOP("Keys", "appends the digit 6")},
+    {"Button7", &Calculator::Digit1, 24, 160, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "one"), QT_TRANSLATE_NOOP("Keys", "appends the digit 1")},
+    {"Button8", &Calculator::Digit2, 80, 160, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "two"), QT_TRANSLATE_NOOP("Keys", "appends the digit 2")},
+    {"Button9", &Calculator::Digit3, 136, 160, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "three"), QT_TRANSLATE_NOOP("Keys", "appends the digit 3")},
+    {"Button10", &Calculator::Digit0, 24, 208, 105, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "zero"), QT_TRANSLATE_NOOP("Keys", "appends the digit 0")},
+    {"Button11", &Calculator::Add, 192, 64, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "plus"),
+     QT_TRANSLATE_NOOP("Keys", "starts adding to the number on the display")},
+    {"Button12", &Calculator::Subtract, 192, 112, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "minus"),
+     QT_TRANSLATE_NOOP("Keys", "starts subtracting from the number on the display")},
+    {"Button13", &Calculator::Multiply, 192, 160, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "times"),
+     QT_TRANSLATE_NOOP("Keys", "starts multiplying the number on the display")},
+    {"Button14", &Calculator::Divide, 192, 208, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "divided by"),
+     QT_TRANSLATE_NOOP("Keys", "starts dividing the number on the display")},
+    {"Button15", &Calculator::Equals, 24, 256, 105, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "equals"),
+     QT_TRANSLATE_NOOP("Keys", "completes the started operations and shows the result")},
+    {"Button16", &Calculator::Comma, 136, 208, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "comma"),
+     QT_TRANSLATE_NOOP("Keys", "appends a decimal comma or takes it off the end")},
+    {"Button17", &Calculator::ChangeSign, 136, 256, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "change sign"),
+     QT_TRANSLATE_NOOP("Keys", "changes the sign of the number on the display")},
+    {"Button18", &Calculator::Cos, 248, 64, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "cosine"),
+     QT_TRANSLATE_NOOP("Keys", "cosine of the number in radians")},
+    {"Button19", &Calculator::Sin, 248, 112, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "sine"), QT_TRANSLATE_NOOP("Keys", "sine of the number in radians")},
+    {"Button20", &Calculator::Tg, 248, 160, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "tangent"),
+     QT_TRANSLATE_NOOP("Keys", "tangent of the number in radians")},
+    {"Button21", &Calculator::Ctg, 248, 208, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "cotangent"),
+     QT_TRANSLATE_NOOP("Keys", "cotangent of the number in radians")},
+    {"Button22", &Calculator::Square, 304, 64, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "square"), QT_TRANSLATE_NOOP("Keys", "squares the number")},
+    {"Button23", &Calculator::Cube, 304, 112, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "cube"), QT_TRANSLATE_NOOP("Keys", "cubes the number")},
+    {"Button24", &Calculator::Power, 304, 160, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "power"),
+     QT_TRANSLATE_NOOP("Keys", "starts raising the number on the display to a power")},
+    {"Button25", &Calculator::Sqrt, 304, 208, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "square root"),
+     QT_TRANSLATE_NOOP("Keys", "square root of the number")},
+    {"Button26", &Calculator::Root, 304, 256, 49, 41, KeyFont::kSmall,
+     QT_TRANSLATE_NOOP("Keys", "root of degree y"),
+     QT_TRANSLATE_NOOP("Keys", "starts taking a root of the number on the display")},
+    {"Button27", &Calculator::Pi, 192, 256, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "pi"), QT_TRANSLATE_NOOP("Keys", "shows the number pi")},
+    {"Button28", &Calculator::E, 248, 256, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "number e"), QT_TRANSLATE_NOOP("Keys", "shows the number e")},
+    {"Button29", &Calculator::ToRadians, 24, 304, 105, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "to radians"),
+     QT_TRANSLATE_NOOP("Keys", "converts degrees to radians")},
+    {"Button30", &Calculator::ToDegrees, 136, 304, 105, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "to degrees"),
+     QT_TRANSLATE_NOOP("Keys", "converts radians to degrees")},
+    {"Button31", &Calculator::TenToX, 248, 304, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "ten to the power x"),
+     QT_TRANSLATE_NOOP("Keys", "raises ten to the power of the number")},
+    {"Button32", &Calculator::Percent, 304, 304, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "percent"),
+     QT_TRANSLATE_NOOP("Keys", "starts taking a percentage of the number on the display")},
+    {"Button34", &Calculator::Clear, 360, 256, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "clear"), QT_TRANSLATE_NOOP("Keys", "clears the display")},
+    {"Button35", &Calculator::Backspace, 360, 304, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "backspace"),
+     QT_TRANSLATE_NOOP("Keys", "deletes the last character")},
+    {"Button33", &Calculator::Lg, 360, 160, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "common logarithm"),
+     QT_TRANSLATE_NOOP("Keys", "base ten logarithm of the number")},
+    {"Button37", &Calculator::Ln, 360, 112, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "natural logarithm"),
+     QT_TRANSLATE_NOOP("Keys", "natural logarithm of the number")},
+    {"Button38", &Calculator::Factorial, 360, 64, 49, 41, KeyFont::kWindow,
+     QT_TRANSLATE_NOOP("Keys", "factorial"), QT_TRANSLATE_NOOP("Keys", "factorial of the number")},
+    {"Button36", &Calculator::Log, 360, 208, 49, 41, KeyFont::kSmall,
+     QT_TRANSLATE_NOOP("Keys", "logarithm to a base"),
+     QT_TRANSLATE_NOOP("Keys", "starts taking the logarithm of the number on the display")},
 };
 static_assert(std::size(kKeys) == calc::kKeyCount);
 
@@ -155,6 +185,8 @@ TForm1::TForm1(double dots_per_inch) : calculator_(*this) {
     const double scale = dots_per_inch / kDesignDpi;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Калькулятор"));
+    // The title is heard only where no translation names the window in the listener's language.
+    setAccessibleName(tr("Calculator"));
     InstallAccessibility();
     ReadDecimalMark();
 
@@ -193,9 +225,8 @@ void TForm1::CreatePanel(double scale) {
     edit1_->setGeometry(scaled(kEdit1));
     edit1_->setFont(Resized(design_font, qRound(kEditFontPx * scale)));
     edit1_->setMaxLength(std::numeric_limits<int>::max());
-    edit1_->setAccessibleName(QStringLiteral("дисплей"));
-    edit1_->setAccessibleDescription(
-        QStringLiteral("число для вычислений; клавиши читают и пишут его текст"));
+    edit1_->setAccessibleName(tr("display"));
+    edit1_->setAccessibleDescription(tr("the number that the keys read and write"));
 
     const QFont small_font = Resized(design_font, qRound(kSmallFontPx * scale));
     for (const KeyRow& row : kKeys) {
@@ -207,8 +238,9 @@ void TForm1::CreatePanel(double scale) {
         if (row.font == KeyFont::kSmall) button->setFont(small_font);
         // Only the focused key is the default one: Enter presses it, and it is drawn so.
         button->setAutoDefault(true);
-        button->setAccessibleName(QString::fromUtf8(row.accessible_name));
-        button->setAccessibleDescription(QString::fromUtf8(row.accessible_description));
+        button->setAccessibleName(QCoreApplication::translate("Keys", row.accessible_name));
+        button->setAccessibleDescription(
+            QCoreApplication::translate("Keys", row.accessible_description));
         operations_.insert(button, row.operation);
         connect(button, &QPushButton::clicked, this, &TForm1::ButtonClick);
     }
@@ -219,13 +251,15 @@ void TForm1::CreateStatusBar(double scale) {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(qRound(kStatusBarHeight * scale));
-    bar->setAccessibleName(QStringLiteral("строка состояния"));
-    bar->setAccessibleDescription(QStringLiteral("сведения о программе"));
+    // Not "status bar": a screen reader says the role after the name.
+    bar->setAccessibleName(tr("credits"));
+    bar->setAccessibleDescription(tr("who wrote the program"));
     if (auto* grip = bar->findChild<QSizeGrip*>()) {
-        grip->setAccessibleName(QStringLiteral("размер окна"));
-        grip->setAccessibleDescription(QStringLiteral("потянуть, чтобы изменить размер окна"));
+        grip->setAccessibleName(tr("window size"));
+        grip->setAccessibleDescription(tr("drag to resize the window"));
     }
     auto* panel = new QLabel(QStringLiteral("calc87, written by the calc87 team"), bar);
+    panel->setAccessibleName(tr("calc87 written by the calc87 team"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // Permanent, so that nothing Qt shows in the bar can hide it.
     bar->addPermanentWidget(panel, 1);
@@ -284,9 +318,10 @@ void TForm1::ButtonClick() {
 void TForm1::N1Click() { close(); }
 
 void TForm1::N3Click() {
-    // Titled like the window, not with the application title of the error boxes.
+    // Titled like the window, not with the application title of the error boxes; named apart
+    // from the window for a listener.
     AppMessageBox(QStringLiteral("Калькулятор. Автор: команда разработчиков calc87."),
-                  windowTitle(), kMbOk, this);
+                  windowTitle(), kMbOk, this, {tr("About"), tr("Calculator by the calc87 team")});
 }
 
 bool TForm1::event(QEvent* event) {
