@@ -25,9 +25,21 @@ if [ "$(id -u)" -eq 0 ]; then
             --shell /usr/sbin/nologin "$user" 2>/dev/null || id -u "$user" >/dev/null
     as_user=(setpriv --reuid="$user" --regid="$user" --init-groups --)
 fi
-# Copies that the test's unprivileged user can run, whatever the build tree's permissions.
+# Copies that the test's unprivileged user can run and read, whatever the build tree's
+# permissions: the programs, and a suppressions file that a sanitizer build's settings name.
 install -m 755 "$1" "$work/calc87"
 install -m 755 "$2" "$work/virtual_pointer"
+sanitizer_env=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    options=${!name:-}
+    [ -n "$options" ] || continue
+    if [[ $options =~ (^|:)suppressions=([^:]+) ]]; then
+        suppressions=${BASH_REMATCH[2]}
+        install -m 644 "$suppressions" "$work/$name.supp"
+        options=${options/"suppressions=$suppressions"/"suppressions=$work/$name.supp"}
+    fi
+    sanitizer_env+=("$name=$options")
+done
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
 [ ${#as_user[@]} -eq 0 ] || chown -R "$user:" "$work"
@@ -35,10 +47,7 @@ mkdir -m 700 "$runtime"
 # Everything in the session sees only this environment, and a D-Bus session bus of its own
 # (without one, Qt's Wayland teardown sometimes hung at exit).
 session_env=(HOME="$work" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LC_ALL=C.UTF-8
-             DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus")
-for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do  # a sanitizer build's settings
-    [ -z "${!name:-}" ] || session_env+=("$name=${!name}")
-done
+             DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" "${sanitizer_env[@]}")
 in_session() { "${as_user[@]}" env -i "${session_env[@]}" "$@"; }
 # In the background, as the process itself, so that its id is the one to end.
 start_in_session() { (exec "${as_user[@]}" env -i "${session_env[@]}" "$@") & pids+=($!); }
