@@ -297,12 +297,14 @@ private Q_SLOTS:
         int ticks = 0;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (box == nullptr) {
+            if (!seen) {
                 box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 seen = box != nullptr;
                 if (seen) form->windowHandle()->requestActivate();
                 return;
             }
+            // Closed: a slow machine can still tick before the command returns.
+            if (box == nullptr) return;
             const qsizetype main_at = focus_windows.indexOf(form->windowHandle());
             if (main_at >= 0 && focus_windows.indexOf(box->windowHandle(), main_at) > main_at &&
                 QGuiApplication::focusWindow() == box->windowHandle() && !closed_by_key) {
