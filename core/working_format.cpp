@@ -1,5 +1,8 @@
 #include "core/working_format.h"
 
+#include <optional>
+
+#include "core/extended/fast_trigonometry.h"
 #include "core/extended/mpfr_extended.h"
 #include "core/faults.h"
 
@@ -19,6 +22,13 @@ bool IsZero(Extended x) { return x == 0; }
 
 Extended CorrectlyRounded(MpfrUnary f, Extended x) {
     return FromBits(RoundedToExtended(f, BitsOf(x)));
+}
+
+// The fast path's result where it proves one, MPFR's otherwise: the same bits either way.
+ExtendedBits FastOrMpfr(std::optional<ExtendedBits> (*fast)(const ExtendedBits&), MpfrUnary f,
+                        const ExtendedBits& x) {
+    if (const std::optional<ExtendedBits> y = fast(x)) return *y;
+    return RoundedToExtended(f, x);
 }
 
 }  // namespace
@@ -55,18 +65,25 @@ Extended Sqrt(Extended x) {
 
 Extended Sin(Extended x) {
     if (Abs(x) >= kTrigonometricLimit) return 0;
-    return CorrectlyRounded(mpfr_sin, x);
+    return FromBits(FastOrMpfr(FastSine, mpfr_sin, BitsOf(x)));
 }
 
 Extended Cos(Extended x) {
     if (Abs(x) >= kTrigonometricLimit) return 0;
-    return CorrectlyRounded(mpfr_cos, x);
+    return FromBits(FastOrMpfr(FastCosine, mpfr_cos, BitsOf(x)));
 }
 
 SineAndCosine SinCos(Extended x) {
     if (Abs(x) >= kTrigonometricLimit) return {0, 0};
-    const SineAndCosineBits both = RoundedSineAndCosine(BitsOf(x));
-    return {FromBits(both.sine), FromBits(both.cosine)};
+    const ExtendedBits bits = BitsOf(x);
+    const std::optional<ExtendedBits> sine = FastSine(bits);
+    const std::optional<ExtendedBits> cosine = FastCosine(bits);
+    if (!sine && !cosine) {  // one reduction for both
+        const SineAndCosineBits both = RoundedSineAndCosine(bits);
+        return {FromBits(both.sine), FromBits(both.cosine)};
+    }
+    return {FromBits(sine ? *sine : RoundedToExtended(mpfr_sin, bits)),
+            FromBits(cosine ? *cosine : RoundedToExtended(mpfr_cos, bits))};
 }
 
 std::int64_t TruncateToInt64(Extended x) {

@@ -18,6 +18,7 @@
 #include "core/faults.h"
 #include "core/number_text.h"
 #include "core/working_format.h"
+#include "tests/differential/argument_families.h"
 #include "tests/differential/differential_run.h"
 #include "tests/differential/exact_reference.h"
 #include "tests/differential/near_midpoint_arguments.h"
@@ -34,36 +35,7 @@ std::string Shown(const ExtendedBits& b) {
     return text;
 }
 
-// ---- Arguments, built from their fields ----
-
-using Random = std::mt19937_64;
-
-ExtendedBits Negated(Random& random, ExtendedBits x) {
-    x.negative = (random() & 1) != 0;
-    return x;
-}
-
-// |x| in [2^binade, 2^(binade+1)) with all 64 significand bits random.
-ExtendedBits InBinade(Random& random, int binade) {
-    return ExtendedBits{random() | ExtendedBits::kIntegerBit,
-                        static_cast<std::uint16_t>(ExtendedBits::kBias + binade), false};
-}
-
-int BinadeFrom(Random& random, int lowest, int highest) {
-    return std::uniform_int_distribution<int>(lowest, highest)(random);
-}
-
-// A normal value the given number of steps further from zero (or nearer, if negative): the
-// normal values in order are the biased exponent and the significand's 63 fraction bits.
-ExtendedBits Stepped(ExtendedBits x, long steps) {
-    constexpr std::uint64_t kFraction = ExtendedBits::kIntegerBit - 1;
-    const std::uint64_t position =
-        (std::uint64_t{x.biased_exponent} << 63 | (x.significand & kFraction)) +
-        static_cast<std::uint64_t>(steps);
-    x.biased_exponent = static_cast<std::uint16_t>(position >> 63);
-    x.significand = ExtendedBits::kIntegerBit | (position & kFraction);
-    return x;
-}
+// ---- Arguments ----
 
 // Every binade from 2^-30 to the last below 2^63, from where the keys give +0.
 ExtendedBits TrigonometricBinades(Random& random) {
@@ -72,23 +44,6 @@ ExtendedBits TrigonometricBinades(Random& random) {
 
 ExtendedBits PositiveBinades(Random& random) {
     return InBinade(random, BinadeFrom(random, -30, 62));
-}
-
-// k pi/2 for k of any size with k pi/2 < 2^63, rounded to 80 bits, and up to three steps
-// either side: where sin or cos nears zero and every bit of the reduction counts.
-ExtendedBits NearHalfPiMultiples(Random& random) {
-    Mpfr multiple(320);  // 2^63 x 2^-320 is far below any step here
-    Mpfr factor(64);
-    do {
-        const int bits = std::uniform_int_distribution<int>(1, 62)(random);
-        const std::uint64_t k = (random() >> (64 - bits)) | std::uint64_t{1} << (bits - 1);
-        SetUnsigned64(factor.get(), k);
-        mpfr_const_pi(multiple.get(), MPFR_RNDN);
-        mpfr_mul(multiple.get(), multiple.get(), factor.get(), MPFR_RNDN);
-        mpfr_div_2ui(multiple.get(), multiple.get(), 1, MPFR_RNDN);
-    } while (mpfr_cmp_d(multiple.get(), 0x1p63) >= 0);
-    const int steps = std::uniform_int_distribution<int>(-3, 3)(random);
-    return Negated(random, Stepped(NearestExtended(multiple.get(), true), steps));
 }
 
 // ln of an 80-bit value, rounded.
