@@ -76,14 +76,13 @@ Extended Cos(Extended x) {
 SineAndCosine SinCos(Extended x) {
     if (Abs(x) >= kTrigonometricLimit) return {0, 0};
     const ExtendedBits bits = BitsOf(x);
-    const std::optional<ExtendedBits> sine = FastSine(bits);
-    const std::optional<ExtendedBits> cosine = FastCosine(bits);
-    if (!sine && !cosine) {  // one reduction for both
+    const FastSineAndCosine fast = FastSinCos(bits);
+    if (!fast.sine && !fast.cosine) {  // one reduction for both
         const SineAndCosineBits both = RoundedSineAndCosine(bits);
         return {FromBits(both.sine), FromBits(both.cosine)};
     }
-    return {FromBits(sine ? *sine : RoundedToExtended(mpfr_sin, bits)),
-            FromBits(cosine ? *cosine : RoundedToExtended(mpfr_cos, bits))};
+    return {FromBits(fast.sine ? *fast.sine : RoundedToExtended(mpfr_sin, bits)),
+            FromBits(fast.cosine ? *fast.cosine : RoundedToExtended(mpfr_cos, bits))};
 }
 
 std::int64_t TruncateToInt64(Extended x) {

@@ -163,6 +163,15 @@ constexpr Approximation CosineOfReduced(const Approximation& r) {
     return Normalized(Series(Square(r), 0), 0, false);
 }
 
+// sin(|x| + shift pi/2), negated if `negative`: by quadrant sin r, cos r, -sin r, -cos r.
+// cos x is the sine one quadrant on.
+constexpr Approximation SineOfQuadrant(const Reduced& reduced, unsigned shift, bool negative) {
+    const unsigned quadrant = reduced.quadrant + shift;
+    Approximation y = (quadrant & 1) != 0 ? CosineOfReduced(reduced.r) : SineOfReduced(reduced.r);
+    y.negative ^= ((quadrant & 2) != 0) ^ negative;
+    return y;
+}
+
 bool InDomain(const ExtendedBits& x) {
     const int exponent = x.biased_exponent - ExtendedBits::kBias;
     return exponent >= kLowestExponent && exponent <= kHighestExponent &&
@@ -175,22 +184,14 @@ std::optional<Approximation> ApproximateSine(const ExtendedBits& x) {
     if (!InDomain(x)) return std::nullopt;
     const std::optional<Reduced> reduced = Reduce(x);
     if (!reduced) return std::nullopt;
-    // sin(q pi/2 + r) is sin r, cos r, -sin r, -cos r.
-    Approximation y =
-        (reduced->quadrant & 1) != 0 ? CosineOfReduced(reduced->r) : SineOfReduced(reduced->r);
-    y.negative ^= ((reduced->quadrant & 2) != 0) ^ x.negative;
-    return y;
+    return SineOfQuadrant(*reduced, 0, x.negative);
 }
 
 std::optional<Approximation> ApproximateCosine(const ExtendedBits& x) {
     if (!InDomain(x)) return std::nullopt;
     const std::optional<Reduced> reduced = Reduce(x);
     if (!reduced) return std::nullopt;
-    // cos(q pi/2 + r) is cos r, -sin r, -cos r, sin r.
-    Approximation y =
-        (reduced->quadrant & 1) != 0 ? SineOfReduced(reduced->r) : CosineOfReduced(reduced->r);
-    y.negative ^= ((reduced->quadrant + 1) & 2) != 0;
-    return y;
+    return SineOfQuadrant(*reduced, 1, false);
 }
 
 std::optional<ExtendedBits> RoundedIfDecided(const Approximation& y, std::uint64_t error_bound) {
@@ -226,6 +227,16 @@ std::optional<ExtendedBits> FastSine(const ExtendedBits& x) {
 
 std::optional<ExtendedBits> FastCosine(const ExtendedBits& x) {
     return Rounded(trigonometry::ApproximateCosine(x));
+}
+
+FastSineAndCosine FastSinCos(const ExtendedBits& x) {
+    using trigonometry::kErrorBound;
+    using trigonometry::RoundedIfDecided;
+    if (!trigonometry::InDomain(x)) return {};
+    const std::optional<trigonometry::Reduced> reduced = trigonometry::Reduce(x);
+    if (!reduced) return {};
+    return {RoundedIfDecided(trigonometry::SineOfQuadrant(*reduced, 0, x.negative), kErrorBound),
+            RoundedIfDecided(trigonometry::SineOfQuadrant(*reduced, 1, false), kErrorBound)};
 }
 
 }  // namespace calc

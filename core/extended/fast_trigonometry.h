@@ -18,6 +18,12 @@ namespace calc {
 // MPFR.
 std::optional<ExtendedBits> FastSine(const ExtendedBits& x);
 std::optional<ExtendedBits> FastCosine(const ExtendedBits& x);
+// Both, from one reduction of x.
+struct FastSineAndCosine {
+    std::optional<ExtendedBits> sine;
+    std::optional<ExtendedBits> cosine;
+};
+FastSineAndCosine FastSinCos(const ExtendedBits& x);
 
 namespace trigonometry {
 

@@ -45,10 +45,13 @@ struct Function {
     std::optional<Approximation> (*approximate)(const ExtendedBits&);
     MpfrFunction mpfr;
     Extended (*core)(Extended);
+    std::optional<ExtendedBits> FastSineAndCosine::*half;  // of FastSinCos
 };
 
-const Function kSine{"sin", FastSine, trigonometry::ApproximateSine, mpfr_sin, calc::Sin};
-const Function kCosine{"cos", FastCosine, trigonometry::ApproximateCosine, mpfr_cos, calc::Cos};
+const Function kSine{"sin",    FastSine,  trigonometry::ApproximateSine,
+                     mpfr_sin, calc::Sin, &FastSineAndCosine::sine};
+const Function kCosine{"cos",    FastCosine, trigonometry::ApproximateCosine,
+                       mpfr_cos, calc::Cos,  &FastSineAndCosine::cosine};
 
 // The error of the approximation in units of its last place, against MPFR at 256 bits; the
 // proof bounds it by 128 (docs/fast-trigonometry.md), kErrorBound leaves a factor 2.
@@ -79,6 +82,7 @@ std::string Check(const Function& f, const ExtendedBits& x, long& fallbacks) {
     const double error = ApproximationError(f, x, *y);
     if (!(error <= kProvenBound)) return shown + ": error " + std::to_string(error) + " units";
     const std::optional<ExtendedBits> fast = f.fast(x);
+    if (FastSinCos(x).*f.half != fast) return shown + ": FastSinCos differs";
     if (!fast) {
         ++fallbacks;
         return "";
@@ -213,6 +217,7 @@ TEST(FastTrigonometryNearHalfway, LeavesTheRoundingToMpfr) {
             ASSERT_TRUE(y);
             EXPECT_LE(ApproximationError(f, x, *y), kProvenBound);
             EXPECT_FALSE(f.fast(x));
+            EXPECT_FALSE(FastSinCos(x).*f.half);
             const ExtendedBits want = RoundedToExtended(f.mpfr, x);
             EXPECT_EQ(BitsOf(f.core(FromBits(x))), want);
             const SineAndCosine both = SinCos(FromBits(x));
@@ -264,6 +269,7 @@ TEST(FastTrigonometryDomain, LeavesTheRestToMpfr) {
     for (const ExtendedBits& x : outside) {
         EXPECT_FALSE(FastSine(x)) << Shown(x);
         EXPECT_FALSE(FastCosine(x)) << Shown(x);
+        EXPECT_FALSE(FastSinCos(x).sine || FastSinCos(x).cosine) << Shown(x);
     }
     const ExtendedBits inside[] = {
         {0xC000000000000000u, bias - 32, true},  // 1.5 x 2^-32
