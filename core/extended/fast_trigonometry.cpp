@@ -27,6 +27,14 @@ constexpr UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
     return hh + (hl >> 64) + (lh >> 64) + (middle >> 64);
 }
 
+// floor(a b / 2^128) or one less: the low words' product, below 2^128, is left out.
+constexpr UInt128 MultiplyHighShort(UInt128 a, UInt128 b) {
+    const UInt128 hl = UInt128(High(a)) * Low(b);
+    const UInt128 lh = UInt128(Low(a)) * High(b);
+    const UInt128 middle = UInt128(Low(hl)) + Low(lh);
+    return UInt128(High(a)) * High(b) + (hl >> 64) + (lh >> 64) + (middle >> 64);
+}
+
 // The significand shifted up to its top bit; `exponent` is the one it has with the top bit
 // already there (see Approximation).
 constexpr Approximation Normalized(UInt128 significand, int exponent, bool negative) {
@@ -58,7 +66,7 @@ static_assert(kInverseFactorials[0] == UInt128(1) << 127 && kInverseFactorials[2
 constexpr UInt128 Series(UInt128 z, int first) {
     UInt128 sum = kInverseFactorials[first + 2 * kLastTerm];
     for (int k = kLastTerm - 1; k >= 0; --k) {
-        sum = kInverseFactorials[first + 2 * k] - MultiplyHigh(z, sum);
+        sum = kInverseFactorials[first + 2 * k] - MultiplyHighShort(z, sum);
     }
     return sum;
 }

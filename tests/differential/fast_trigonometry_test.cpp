@@ -54,7 +54,7 @@ const Function kCosine{"cos",    FastCosine, trigonometry::ApproximateCosine,
                        mpfr_cos, calc::Cos,  &FastSineAndCosine::cosine};
 
 // The error of the approximation in units of its last place, against MPFR at 256 bits; the
-// proof bounds it by 128 (docs/fast-trigonometry.md), kErrorBound leaves a factor 2.
+// proof bounds it by 142 (docs/fast-trigonometry.md), below kErrorBound.
 double ApproximationError(const Function& f, const ExtendedBits& x, const Approximation& y) {
     const Mpfr argument(x);
     Mpfr exact;
@@ -71,7 +71,7 @@ double ApproximationError(const Function& f, const ExtendedBits& x, const Approx
     return std::fabs(mpfr_get_d(exact.get(), MPFR_RNDN));
 }
 
-constexpr double kProvenBound = 128;
+constexpr double kProvenBound = 142;
 
 // "" when f's fast path agrees with MPFR at x (or leaves it to MPFR, counted in `fallbacks`)
 // and its approximation is within the proven bound.
