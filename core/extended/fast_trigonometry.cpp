@@ -43,7 +43,7 @@ constexpr Approximation Normalized(UInt128 significand, int exponent, bool negat
     return {significand << shift, exponent - shift, negative};
 }
 
-// The series run to z^15: for |r| <= pi/4 the first term left out is below 2^-129 (see the
+// The series run to z^15: for |r| <= pi/4 the first term left out is below 2^-128 (see the
 // proof).
 constexpr int kLastTerm = 15;
 
@@ -57,8 +57,8 @@ constexpr std::array<UInt128, 2 * kLastTerm + 2> kInverseFactorials = [] {
     }
     return inverse;
 }();
-static_assert(kInverseFactorials[0] == UInt128(1) << 127 && kInverseFactorials[2] == UInt128(1)
-                                                                                         << 126);
+static_assert(kInverseFactorials[0] == UInt128(1) << 127);
+static_assert(kInverseFactorials[2] == UInt128(1) << 126);
 
 // sum of (-z)^k / (2k + first)! for k = 0 ... kLastTerm, in units of 2^-127, z in units of
 // 2^-128 and below 0.62. Horner's scheme; every partial sum stays positive, as each
