@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "core/faults.h"
 #include "ui/accessibility/accessible_language.h"
 #include "ui/boxes/app_message_box.h"
 
@@ -42,6 +43,9 @@ int Application::Run(const std::function<std::unique_ptr<QWidget>()>& create_mai
     std::unique_ptr<QWidget> main_form;
     try {
         main_form = create_main_form();
+    } catch (const calc::Exception& failure) {
+        ShowException(failure.Message());
+        return 1;
     } catch (const std::exception& failure) {
         ShowException(failure.what());
         return 1;
@@ -59,6 +63,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     // An exception crossing Qt's event loop would end the program.
     try {
         return QApplication::notify(receiver, event);
+    } catch (const calc::Exception& failure) {
+        // The whole message: a text from the display may hold NUL bytes, where what() ends.
+        ShowException(failure.Message(), WindowOf(receiver));
     } catch (const std::exception& failure) {
         ShowException(failure.what(), WindowOf(receiver));
     } catch (...) {

@@ -25,37 +25,44 @@ bool EndsParagraph(QChar c) {
 
 MessageTextView::MessageTextView(const QString& message, QWidget* parent)
     : QPlainTextEdit(parent), message_(message) {
-    // Every block is separated from the next by one '\n': a paragraph end of the message, or
-    // a break of its own that the message does not have.
-    QString shown;
-    shown.reserve(message.size() + message.size() / (kBlockChars - kSpaceSearch) + 1);
+    // Each block is a slice of the message, separated from the next by one '\n': a paragraph
+    // end of the message, or a break of its own that the message does not have. Paragraph ends
+    // inside a block become line separators, so that a message of many short lines makes few
+    // blocks, each taking its characters one for one.
     const qsizetype size = message.size();
+    QString shown;
+    shown.reserve(size + 2 * (size / kBlockChars) + 1);
+    const auto append = [&shown, &message](qsizetype from, qsizetype to) {
+        const qsizetype at = shown.size();
+        shown += QStringView(message).sliced(from, to - from);
+        QChar* const added = shown.data() + at;
+        for (qsizetype i = 0; i < to - from; ++i)
+            if (EndsParagraph(added[i])) added[i] = QChar::LineSeparator;
+    };
     qsizetype start = 0;
     block_starts_.push_back(0);
-    for (;;) {
-        const qsizetype limit = std::min(size, start + kBlockChars);
-        qsizetype end = start;
-        while (end < limit && !EndsParagraph(message[end])) ++end;
-        if (end == size) {
-            shown += QStringView(message).sliced(start, end - start);
-            break;
-        }
-        qsizetype next = end + 1;
-        if (!EndsParagraph(message[end])) {
-            next = end;
-            for (qsizetype i = end; i > end - kSpaceSearch; --i)
+    while (size - start > kBlockChars) {
+        const qsizetype limit = start + kBlockChars;
+        qsizetype end = limit;
+        while (end > start && !EndsParagraph(message[end - 1])) --end;
+        qsizetype next = end;
+        if (end > start) {
+            --end;  // the paragraph end is the separator
+        } else {
+            end = next = limit;
+            for (qsizetype i = limit; i > limit - kSpaceSearch; --i)
                 if (message[i - 1].isSpace()) {
-                    next = i;
+                    end = next = i;
                     break;
                 }
-            if (message[next - 1].isHighSurrogate()) --next;
-            end = next;
+            if (message[next - 1].isHighSurrogate()) end = --next;
         }
-        shown += QStringView(message).sliced(start, end - start);
+        append(start, end);
         shown += u'\n';
         block_starts_.push_back(next);
         start = next;
     }
+    append(start, size);
 
     // Filled before the view has it, so that no one-off insertion of the whole text is
     // reported (to a screen reader, say) and no undo step is kept.
