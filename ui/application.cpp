@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
+#include <QStringDecoder>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <clocale>
+#include <string_view>
 
 #include "core/faults.h"
 #include "ui/accessibility/accessible_language.h"
@@ -80,16 +82,30 @@ QString ApplicationTitle(const QString& file_name) {
     return title.left(first) + title.mid(first).toLower();
 }
 
+namespace {
+
+bool NeedsClosingPeriod(std::string_view message) {
+    return !message.empty() && static_cast<unsigned char>(message.back()) > '.';
+}
+
+}  // namespace
+
 std::string WithClosingPeriod(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    if (NeedsClosingPeriod(message)) message += '.';
     return message;
 }
 
 void ShowException(const std::string& message, QWidget* owner) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const auto* app = qobject_cast<Application*>(QCoreApplication::instance());
-    AppMessageBox(QString::fromStdString(WithClosingPeriod(message)),
-                  app ? app->Title() : QString(), kMbIconError, owner);
+    // Decoded straight into a text with room for the period: a message that quotes the display
+    // can be megabytes long.
+    QString text(qsizetype(message.size()) + 1, Qt::Uninitialized);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QChar* end = utf8.appendToBuffer(text.data(), message);
+    if (NeedsClosingPeriod(message)) *end++ = u'.';
+    text.truncate(end - text.constData());
+    AppMessageBox(text, app ? app->Title() : QString(), kMbIconError, owner);
 }
 
 QWidget* WindowOf(QObject* receiver) {

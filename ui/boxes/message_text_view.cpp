@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -25,20 +26,26 @@ bool EndsParagraph(QChar c) {
 
 MessageTextView::MessageTextView(const QString& message, QWidget* parent)
     : QPlainTextEdit(parent), message_(message) {
-    // Each block is a slice of the message, separated from the next by one '\n': a paragraph
-    // end of the message, or a break of its own that the message does not have. Paragraph ends
-    // inside a block become line separators, so that a message of many short lines makes few
-    // blocks, each taking its characters one for one.
-    const qsizetype size = message.size();
-    QString shown;
-    shown.reserve(size + 2 * (size / kBlockChars) + 1);
-    const auto append = [&shown, &message](qsizetype from, qsizetype to) {
-        const qsizetype at = shown.size();
-        shown += QStringView(message).sliced(from, to - from);
-        QChar* const added = shown.data() + at;
-        for (qsizetype i = 0; i < to - from; ++i)
-            if (EndsParagraph(added[i])) added[i] = QChar::LineSeparator;
+    // Filled before the view has it, so that no one-off insertion of the whole text is
+    // reported (to a screen reader, say) and no undo step is kept.
+    auto* document = new QTextDocument(this);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(font());
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    // Each block is a slice of the message, separated from the next by one block break: a
+    // paragraph end of the message, or a break of its own that the message does not have.
+    // Paragraph ends inside a block become line separators, so that a message of many short
+    // lines makes few blocks, each taking its characters one for one. Block by block, so that
+    // the whole text is copied once, into the document.
+    QString slice;
+    const auto append = [&](qsizetype from, qsizetype to) {
+        slice = QStringView(message).sliced(from, to - from).toString();
+        for (QChar& c : slice)
+            if (EndsParagraph(c)) c = QChar::LineSeparator;
+        cursor.insertText(slice);
     };
+    const qsizetype size = message.size();
     qsizetype start = 0;
     block_starts_.push_back(0);
     while (size - start > kBlockChars) {
@@ -47,7 +54,7 @@ MessageTextView::MessageTextView(const QString& message, QWidget* parent)
         while (end > start && !EndsParagraph(message[end - 1])) --end;
         qsizetype next = end;
         if (end > start) {
-            --end;  // the paragraph end is the separator
+            --end;  // the paragraph end is the break
         } else {
             end = next = limit;
             for (qsizetype i = limit; i > limit - kSpaceSearch; --i)
@@ -58,19 +65,13 @@ MessageTextView::MessageTextView(const QString& message, QWidget* parent)
             if (message[next - 1].isHighSurrogate()) end = --next;
         }
         append(start, end);
-        shown += u'\n';
+        cursor.insertBlock();
         block_starts_.push_back(next);
         start = next;
     }
     append(start, size);
-
-    // Filled before the view has it, so that no one-off insertion of the whole text is
-    // reported (to a screen reader, say) and no undo step is kept.
-    auto* document = new QTextDocument(this);
+    cursor.endEditBlock();
     document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    document->setUndoRedoEnabled(false);
-    document->setDefaultFont(font());
-    document->setPlainText(shown);
     setDocument(document);
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
