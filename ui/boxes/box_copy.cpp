@@ -7,22 +7,11 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 
+#include "ui/access_key_text.h"
+
 namespace calc87 {
 
 namespace {
-
-// A button's caption as shown: "&&" is an ampersand, a single "&" marks the mnemonic.
-QString WithoutMnemonic(const QString& caption) {
-    QString shown;
-    shown.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && ++i == caption.size()) break;
-        shown += caption[i];
-    }
-    return shown;
-}
-
-}  // namespace
 
 QString BoxCopyText(const QMessageBox& box, const QString& text) {
     const QLatin1StringView rule("---------------------------\n");
@@ -36,13 +25,15 @@ QString BoxCopyText(const QMessageBox& box, const QString& text) {
     copy += u'\n';
     copy += rule;
     for (const QAbstractButton* button : box.buttons()) {
-        copy += WithoutMnemonic(button->text());
+        copy += WithoutAccessKeyMarkers(button->text());
         copy += QLatin1StringView("   ");
     }
     copy += u'\n';
     copy += rule;
     return copy;
 }
+
+}  // namespace
 
 void CopyBoxOnCtrlC(QMessageBox& box, const QString& text) {
     auto* shortcut = new QShortcut(QKeySequence::Copy, &box);

@@ -11,7 +11,4 @@ namespace calc87 {
 // the focus in a text area that has a selection, Ctrl+C copies just that selection.
 void CopyBoxOnCtrlC(QMessageBox& box, const QString& text);
 
-// What that copy holds.
-QString BoxCopyText(const QMessageBox& box, const QString& text);
-
 }  // namespace calc87
