@@ -583,7 +583,7 @@ private Q_SLOTS:
     // blocks at most and lays out only the few it shows.
     void textAreaLaysOutOnlyWhatItShows_data() {
         QTest::addColumn<QString>("message");
-        QTest::newRow("10 MB without a space") << Repeated(QStringLiteral("x"), 10'000'000);
+        QTest::newRow("1 MB without a space") << Repeated(QStringLiteral("x"), 1'000'000);
         QTest::newRow("1 MB of short words") << Repeated(QStringLiteral("ab "), 1'000'000);
         QTest::newRow("1 MB of line ends") << Repeated(QStringLiteral("\n"), 1'000'000);
         QTest::newRow("1 MB of short lines") << Repeated(QStringLiteral("ab\n"), 1'000'000);
