@@ -82,7 +82,9 @@ def cell(runs, step):
             rss.append(float(after))
             peak.append(float(top))
         elif ending:
-            endings.add(ending)
+            # The run ended in the first step it did not report.
+            missing = [s for s in ["start"] + STEPS if s not in steps]
+            endings.add(ending if missing[0] == step else "not reached")
     if endings and not rss:
         return " / ".join(sorted(endings)), ""
     if not rss:
