@@ -15,6 +15,7 @@ stopping the others), and prints a Markdown table of the medians.
 import argparse
 import os
 import resource
+import signal
 import statistics
 import subprocess
 import sys
@@ -113,6 +114,8 @@ def main():
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     program = args.program
+    # Stopped from outside, it still stops its run and its Xvfb.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
 
     env = dict(os.environ, QT_QPA_PLATFORM=args.platform)
     runtime = tempfile.mkdtemp()
