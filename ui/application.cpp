@@ -6,11 +6,14 @@
 #include <QImage>
 #include <QLocale>
 #include <QPixmap>
+#include <QStringDecoder>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <clocale>
+#include <string_view>
 
+#include "core/faults.h"
 #include "ui/accessibility/accessible_language.h"
 #include "ui/boxes/app_message_box.h"
 
@@ -42,6 +45,9 @@ int Application::Run(const std::function<std::unique_ptr<QWidget>()>& create_mai
     std::unique_ptr<QWidget> main_form;
     try {
         main_form = create_main_form();
+    } catch (const calc::Exception& failure) {
+        ShowException(failure.Message());
+        return 1;
     } catch (const std::exception& failure) {
         ShowException(failure.what());
         return 1;
@@ -59,6 +65,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     // An exception crossing Qt's event loop would end the program.
     try {
         return QApplication::notify(receiver, event);
+    } catch (const calc::Exception& failure) {
+        // The whole message: a text from the display may hold NUL bytes, where what() ends.
+        ShowException(failure.Message(), WindowOf(receiver));
     } catch (const std::exception& failure) {
         ShowException(failure.what(), WindowOf(receiver));
     } catch (...) {
@@ -73,16 +82,30 @@ QString ApplicationTitle(const QString& file_name) {
     return title.left(first) + title.mid(first).toLower();
 }
 
+namespace {
+
+bool NeedsClosingPeriod(std::string_view message) {
+    return !message.empty() && static_cast<unsigned char>(message.back()) > '.';
+}
+
+}  // namespace
+
 std::string WithClosingPeriod(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    if (NeedsClosingPeriod(message)) message += '.';
     return message;
 }
 
 void ShowException(const std::string& message, QWidget* owner) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     const auto* app = qobject_cast<Application*>(QCoreApplication::instance());
-    AppMessageBox(QString::fromStdString(WithClosingPeriod(message)),
-                  app ? app->Title() : QString(), kMbIconError, owner);
+    // Decoded straight into a text with room for the period: a message that quotes the display
+    // can be megabytes long.
+    QString text(qsizetype(message.size()) + 1, Qt::Uninitialized);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QChar* end = utf8.appendToBuffer(text.data(), message);
+    if (NeedsClosingPeriod(message)) *end++ = u'.';
+    text.truncate(end - text.constData());
+    AppMessageBox(text, app ? app->Title() : QString(), kMbIconError, owner);
 }
 
 QWidget* WindowOf(QObject* receiver) {

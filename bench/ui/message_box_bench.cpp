@@ -15,39 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include "box_painted.h"
 #include "test_support.h"
 #include "ui/application.h"
 #include "ui/window/unit1.h"
-
-namespace {
-
-// Stops the clock once a message box has been painted, then answers it. The paint event is
-// seen before it is handled; a zero timer fires only after the whole window has been drawn.
-class FirstPaintOfABox : public QObject {
-public:
-    explicit FirstPaintOfABox(QElapsedTimer& clock) : clock_(clock) {}
-    qint64 Milliseconds() const { return ms_; }
-    bool Seen() const { return seen_; }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (seen_ || event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
-        auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
-        if (box == nullptr) return false;
-        seen_ = true;
-        QTimer::singleShot(0, box, [this, box] {
-            ms_ = clock_.elapsed();
-            box->button(QMessageBox::Ok)->click();
-        });
-        return false;
-    }
-
-private:
-    QElapsedTimer& clock_;
-    qint64 ms_ = -1;
-    bool seen_ = false;
-};
-
-}  // namespace
 
 class MessageBoxBench : public calc87::testing::SharedFormFixture {
     Q_OBJECT
@@ -78,7 +49,7 @@ private Q_SLOTS:
         std::vector<qint64> times;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer clock;
-            FirstPaintOfABox painted(clock);
+            calc87::bench::FirstPaintOfABox painted(clock);
             qApp->installEventFilter(&painted);
             clock.start();
             QTest::mouseClick(equals, Qt::LeftButton);

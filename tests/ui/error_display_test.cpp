@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <stdexcept>
@@ -24,10 +26,13 @@
 namespace calc87::testing {
 // How a failing key is pressed.
 enum class PressedBy { kMouse, kSpace, kReturn };
+// Where the focus is in a box whose text area is copied from.
+enum class AreaFocus { kNone, kFocused, kSelection };
 }  // namespace calc87::testing
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 Q_DECLARE_METATYPE(calc87::testing::PressedBy)
+Q_DECLARE_METATYPE(calc87::testing::AreaFocus)
 Q_DECLARE_METATYPE(Qt::Key)
 
 namespace calc87::testing {
@@ -47,6 +52,26 @@ public:
 private:
     bool standard_;
 };
+
+// What Ctrl+C in a box gives: as the system's standard message box copies itself.
+QString BoxCopy(const QString& caption, const QString& text) {
+    const QString rule = QStringLiteral("---------------------------\n");
+    return rule + caption + u'\n' + rule + text + u'\n' + rule + QStringLiteral("OK   \n") + rule;
+}
+
+// `pattern` `count` times over.
+QByteArray RepeatedBytes(const QByteArray& pattern, qsizetype count) {
+    QByteArray bytes;
+    bytes.reserve(pattern.size() * count);
+    for (qsizetype i = 0; i < count; ++i) bytes += pattern;
+    return bytes;
+}
+
+// The message of a failing key, as the field holding `display` gives it to the core.
+QString ConversionMessage(const QByteArray& display) {
+    return QStringLiteral("'%1' is not a valid floating point value.")
+        .arg(QString::fromUtf8(display));
+}
 
 QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
 
@@ -437,6 +462,157 @@ private Q_SLOTS:
         QString inner = message.sliced(1);
         inner.chop(message.back().isLowSurrogate() ? 2 : 1);
         QVERIFY(QGuiApplication::clipboard()->text() == inner);
+    }
+
+    // Ctrl+C copies the whole box as the system's box copies itself, however long the message
+    // and wherever it is shown; with a selection in the text area, that selection. The texts
+    // go through the entry field and "=" up to just past the field's long-text length; the
+    // 10 MB one is handed to the error display as the core's failure, as "=" would.
+    void ctrlCCopiesTheWholeMessage_data() {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("through_field");
+        QTest::addColumn<AreaFocus>("area_focus");
+        const QString past_field = Repeated(QStringLiteral("ab "), 10'001);
+        QTest::newRow("short, in the label") << "abc" << true << AreaFocus::kNone;
+        QTest::newRow("just past the label")
+            << Repeated(QStringLiteral("ab "), 4'001) << true << AreaFocus::kNone;
+        QTest::newRow("just past 10,000 characters") << past_field << true << AreaFocus::kNone;
+        QTest::newRow("text area focused, nothing selected")
+            << past_field << true << AreaFocus::kFocused;
+        QTest::newRow("a selection in the text area")
+            << past_field << true << AreaFocus::kSelection;
+        QTest::newRow("1 MB of short words")
+            << Repeated(QStringLiteral("ab "), 1'000'000) << false << AreaFocus::kNone;
+        QTest::newRow("10 MB without a space")
+            << Repeated(QStringLiteral("x"), 10'000'000) << false << AreaFocus::kNone;
+    }
+    void ctrlCCopiesTheWholeMessage() {
+        QFETCH(QString, display);
+        QFETCH(bool, through_field);
+        QFETCH(AreaFocus, area_focus);
+        const auto form = ShowForm();
+        const QString message = ConversionMessage(display.toUtf8());
+        QGuiApplication::clipboard()->clear();
+        QString copied;
+        QString selected;
+        const SeenBox box = AnswerBox(
+            [&] {
+                if (!through_field) {
+                    ShowException(message.chopped(1).toStdString(), form.get());
+                    return;
+                }
+                form->Set(display.toStdString());
+                ClickInWindow(Key(*form, "="));
+            },
+            [&] {
+                auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (area_focus != AreaFocus::kNone) {
+                    auto* area = shown->findChild<MessageTextView*>();
+                    area->setFocus(Qt::MouseFocusReason);
+                }
+                if (area_focus == AreaFocus::kSelection) {
+                    auto* area = shown->findChild<MessageTextView*>();
+                    QTextCursor cursor = area->textCursor();
+                    cursor.setPosition(4);
+                    cursor.setPosition(9, QTextCursor::KeepAnchor);
+                    area->setTextCursor(cursor);
+                    selected = cursor.selectedText();
+                }
+                QTest::keyClick(shown->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+                copied = QGuiApplication::clipboard()->text();
+            });
+        QVERIFY(box.seen);
+        QVERIFY2(box.text == message, "the box does not show the whole message");
+        if (area_focus == AreaFocus::kSelection) {
+            QCOMPARE(copied, selected);
+            QCOMPARE(copied, message.sliced(4, 5));
+        } else {
+            QCOMPARE(copied.size(), BoxCopy(kTitle, message).size());
+            QVERIFY2(copied == BoxCopy(kTitle, message), qPrintable(copied.left(200)));
+        }
+    }
+
+    // Texts that no number is made of, of any make: the box shows the message as the field
+    // gave it, Escape closes it, and the calculator carries on. Each text short, in the label,
+    // and just past the field's long-text length, in the text area.
+    void badTextsGiveABoxThatCloses_data() {
+        QTest::addColumn<QByteArray>("display");
+        const std::pair<const char*, QByteArray> texts[] = {
+            {"NUL bytes", QByteArray("1\0"
+                                     "2\0x",
+                                     5)},
+            {"invalid UTF-8", QByteArray("\xff\xfe\xc3(\xe2\x82 \xed\xa0\x80")},
+            {"right-to-left and left-to-right", QByteArray("abc שלום 123 مرحبا 4,5 ")},
+            {"combining marks piled up", "a" + RepeatedBytes("\xcc\x81", 300)},
+            {"line ends and an object mark", QByteArray("a\nb\r\xe2\x80\xa8\xe2\x80\xa9\xef\xbf\xbc"
+                                                        "\xef\xb7\x90"
+                                                        "c")},
+        };
+        for (const auto& [name, text] : texts) {
+            QTest::addRow("%s, short", name) << text;
+            const qsizetype characters = QString::fromUtf8(text).size();
+            QTest::addRow("%s, long", name) << RepeatedBytes(text, 10'001 / characters + 1);
+        }
+        QTest::newRow("line ends only") << RepeatedBytes("\n", 10'001);
+        QTest::newRow("one letter under 20,000 marks") << "a" + RepeatedBytes("\xcc\x81", 20'000);
+    }
+    void badTextsGiveABoxThatCloses() {
+        QFETCH(QByteArray, display);
+        const auto form = ShowForm();
+        form->Set(display.toStdString());
+        const std::string shown_display = form->Read();
+        bool closed_by_escape = false;
+        const SeenBox box = AnswerBox([&] { ClickInWindow(Key(*form, "=")); },
+                                      [&] {
+                                          QWidget* shown = QApplication::activeModalWidget();
+                                          QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
+                                          closed_by_escape = shown->isHidden();
+                                      });
+        QVERIFY(box.seen);
+        QVERIFY2(box.text == ConversionMessage(QByteArray::fromStdString(shown_display)),
+                 "the box does not show the whole message");
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY(closed_by_escape);
+        QCOMPARE(form->Read(), shown_display);
+        QTest::mouseClick(Key(*form, "C"), Qt::LeftButton);
+        QCOMPARE(form->Read(), "");
+    }
+
+    // However long the message, and however it is made (one long line, short words, short
+    // lines, one letter under a pile of marks), the text area holds it in a few thousand
+    // blocks at most and lays out only the few it shows.
+    void textAreaLaysOutOnlyWhatItShows_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1 MB without a space") << Repeated(QStringLiteral("x"), 1'000'000);
+        QTest::newRow("1 MB of short words") << Repeated(QStringLiteral("ab "), 1'000'000);
+        QTest::newRow("1 MB of line ends") << Repeated(QStringLiteral("\n"), 1'000'000);
+        QTest::newRow("1 MB of short lines") << Repeated(QStringLiteral("ab\n"), 1'000'000);
+        QTest::newRow("a line end after each block's length")
+            << Repeated(Repeated(QStringLiteral("y"), 4'095) + QLatin1Char('\n'), 1'000'000);
+        QTest::newRow("one letter under 100,000 marks")
+            << QStringLiteral("a") + Repeated(QString(QChar(0x301)), 100'000);
+    }
+    void textAreaLaysOutOnlyWhatItShows() {
+        QFETCH(QString, message);
+        MessageTextView view(message);
+        view.resize(480, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.repaint();
+        view.moveCursor(QTextCursor::End);
+        view.repaint();
+        const QTextDocument* document = view.document();
+        QVERIFY2(document->blockCount() <= message.size() / 2'048 + 2,
+                 qPrintable(QString::number(document->blockCount())));
+        // Twice what the view shows: where it starts and where it ends.
+        const int shown_lines = view.viewport()->height() / view.fontMetrics().lineSpacing() + 2;
+        int laid_out = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            if (block.layout()->lineCount() > 0) ++laid_out;
+        QVERIFY2(laid_out <= 2 * shown_lines, qPrintable(QString::number(laid_out)));
+        view.selectAll();
+        view.copy();
+        QVERIFY(QGuiApplication::clipboard()->text() == message);
     }
 
     void anyExceptionFromEventHandlingIsShown_data() {

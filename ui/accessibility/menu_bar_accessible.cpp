@@ -5,20 +5,11 @@
 #include <QMenuBar>
 #include <QWindow>
 
+#include "ui/access_key_text.h"
+
 namespace calc87 {
 
 namespace {
-
-// The text without its access-key markers: "&File" is "File", "&&" is "&".
-QString WithoutMarkers(const QString& text) {
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && ++i == text.size()) break;
-        plain += text[i];
-    }
-    return plain;
-}
 
 QMenuBar* BarOf(const QAction* entry) {
     for (QObject* owner : entry->associatedObjects())
@@ -82,7 +73,7 @@ QAccessibleInterface* MenuBarEntryAccessible::childAt(int x, int y) const {
 }
 
 QString MenuBarEntryAccessible::text(QAccessible::Text t) const {
-    return t == QAccessible::Name ? WithoutMarkers(Entry()->text()) : QString();
+    return t == QAccessible::Name ? WithoutAccessKeyMarkers(Entry()->text()) : QString();
 }
 
 QRect MenuBarEntryAccessible::rect() const {

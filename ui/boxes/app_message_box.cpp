@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/boxes/box_copy.h"
 #include "ui/boxes/box_in_front.h"
 #include "ui/boxes/message_text_view.h"
 #include "ui/qt_seam/message_box_text.h"
@@ -103,6 +104,7 @@ int AppMessageBox(const QString& text, const QString& caption, std::int32_t flag
     else
         ShowInTextArea(*box, text, area);
     box->setDefaultButton(QMessageBox::Ok);
+    CopyBoxOnCtrlC(*box, text);
     if (!spoken.caption.isEmpty()) box->setAccessibleName(spoken.caption);
     if (!spoken.text.isEmpty()) NameShownText(*box, spoken.text);
 

@@ -3,8 +3,8 @@
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 
 namespace calc87 {
 
@@ -25,45 +25,52 @@ bool EndsParagraph(QChar c) {
 
 MessageTextView::MessageTextView(const QString& message, QWidget* parent)
     : QPlainTextEdit(parent), message_(message) {
-    // Every block is separated from the next by one '\n': a paragraph end of the message, or
-    // a break of its own that the message does not have.
-    QString shown;
-    shown.reserve(message.size() + message.size() / (kBlockChars - kSpaceSearch) + 1);
-    const qsizetype size = message.size();
-    qsizetype start = 0;
-    block_starts_.push_back(0);
-    for (;;) {
-        const qsizetype limit = std::min(size, start + kBlockChars);
-        qsizetype end = start;
-        while (end < limit && !EndsParagraph(message[end])) ++end;
-        if (end == size) {
-            shown += QStringView(message).sliced(start, end - start);
-            break;
-        }
-        qsizetype next = end + 1;
-        if (!EndsParagraph(message[end])) {
-            next = end;
-            for (qsizetype i = end; i > end - kSpaceSearch; --i)
-                if (message[i - 1].isSpace()) {
-                    next = i;
-                    break;
-                }
-            if (message[next - 1].isHighSurrogate()) --next;
-            end = next;
-        }
-        shown += QStringView(message).sliced(start, end - start);
-        shown += u'\n';
-        block_starts_.push_back(next);
-        start = next;
-    }
-
     // Filled before the view has it, so that no one-off insertion of the whole text is
     // reported (to a screen reader, say) and no undo step is kept.
     auto* document = new QTextDocument(this);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setUndoRedoEnabled(false);
     document->setDefaultFont(font());
-    document->setPlainText(shown);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    // Each block is a slice of the message, separated from the next by one block break: a
+    // paragraph end of the message, or a break of its own that the message does not have.
+    // Paragraph ends inside a block become line separators, so that a message of many short
+    // lines makes few blocks, each taking its characters one for one. Block by block, so that
+    // the whole text is copied once, into the document.
+    QString slice;
+    const auto append = [&](qsizetype from, qsizetype to) {
+        slice = QStringView(message).sliced(from, to - from).toString();
+        for (QChar& c : slice)
+            if (EndsParagraph(c)) c = QChar::LineSeparator;
+        cursor.insertText(slice);
+    };
+    const qsizetype size = message.size();
+    qsizetype start = 0;
+    block_starts_.push_back(0);
+    while (size - start > kBlockChars) {
+        const qsizetype limit = start + kBlockChars;
+        qsizetype end = limit;
+        while (end > start && !EndsParagraph(message[end - 1])) --end;
+        qsizetype next = end;
+        if (end > start) {
+            --end;  // the paragraph end is the break
+        } else {
+            end = next = limit;
+            for (qsizetype i = limit; i > limit - kSpaceSearch; --i)
+                if (message[i - 1].isSpace()) {
+                    end = next = i;
+                    break;
+                }
+            if (message[next - 1].isHighSurrogate()) end = --next;
+        }
+        append(start, end);
+        cursor.insertBlock();
+        block_starts_.push_back(next);
+        start = next;
+    }
+    append(start, size);
+    cursor.endEditBlock();
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     setDocument(document);
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

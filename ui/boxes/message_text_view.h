@@ -8,9 +8,10 @@ namespace calc87 {
 
 // A read-only, scrolling view of a message of any length, whose text can be selected and
 // copied. QPlainTextEdit lays out only the blocks it shows, but always a whole block, and a
-// block of megabytes takes seconds; so the message is shown in blocks of a few thousand
-// characters, broken after a space where there is one. Copying gives the message back
-// exactly, without those breaks.
+// block of megabytes takes seconds, and a document of millions of blocks (a message of short
+// lines) takes as long to fill; so the message is shown in blocks of a few thousand
+// characters, broken after a line end or else a space where there is one, with the line ends
+// inside a block kept as lines. Copying gives the message back exactly, without those breaks.
 class MessageTextView final : public QPlainTextEdit {
     Q_OBJECT
 
