@@ -41,7 +41,7 @@ void SetUp(QTimer& timer, int ms, QObject* receiver, const std::function<void()>
 BoxInFront::BoxInFront(QWidget& box)
     : box_(&box),
       x11_focus_([this](QWindow* window) { FocusArrived(window); }),
-      x11_withdrawn_([this](QWindow* window) {
+      x11_withdrawn_("WM_STATE", [this](QWindow* window) {
           // The window manager has taken the unmapping in: from now on the box is mapped anew.
           if (unmapped_ && box_ != nullptr && window == box_->windowHandle()) MapAgain();
       }) {

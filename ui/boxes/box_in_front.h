@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "ui/qt_seam/x11_focus_watch.h"
-#include "ui/qt_seam/x11_withdrawn_watch.h"
+#include "ui/qt_seam/x11_property_watch.h"
 
 class QWindow;
 
@@ -42,8 +42,12 @@ private:
     QTimer remapped_wait_;
     // X11: the focus arriving at a blocked window, which Qt does not report.
     X11FocusWatch x11_focus_;
-    // X11: the window manager has seen the box unmapped.
-    X11WithdrawnWatch x11_withdrawn_;
+    // X11: the window manager has seen the box unmapped (WM_STATE), so that it is mapped again
+    // from then on rather than after a fixed wait.
+    // Still needed? As long as the box is unmapped (ui/qt_seam/native_mapping.h). Without it
+    // a box there stays away for the fallback wait: docs/performance.md ("In the window") has
+    // the command that shows how long.
+    X11PropertyWatch x11_withdrawn_;
 };
 
 }  // namespace calc87

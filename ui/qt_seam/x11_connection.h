@@ -10,6 +10,9 @@ namespace calc87 {
 // Qt's own connection to the X server on the xcb platform; null on any other.
 xcb_connection_t* X11Connection();
 
+// The atom of `name` on `connection`, interned once per name; XCB_ATOM_NONE on failure.
+quint32 X11Atom(xcb_connection_t* connection, const char* name);
+
 // The program's top-level window whose X window this is, or null.
 QWindow* TopLevelOf(quint32 x_window);
 

@@ -180,7 +180,12 @@ QFont Resized(QFont font, int pixel_size) {
 
 }  // namespace
 
-TForm1::TForm1(double dots_per_inch) : calculator_(*this) {
+TForm1::TForm1(double dots_per_inch)
+    : calculator_(*this), frame_extents_("_NET_FRAME_EXTENTS", [this](QWindow* window) {
+          // Once Qt has taken the new extents in.
+          if (window == windowHandle())
+              QMetaObject::invokeMethod(this, &TForm1::FitOuterSize, Qt::QueuedConnection);
+      }) {
     if (dots_per_inch <= 0) dots_per_inch = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     const double scale = dots_per_inch / kDesignDpi;
     setObjectName(QStringLiteral("Form1"));
@@ -327,7 +332,7 @@ void TForm1::N3Click() {
 bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     const QEvent::Type type = event->type();
-    if (!outer_size_fitted_ && (type == QEvent::Move || type == QEvent::Resize)) FitOuterSize();
+    if (!fitted_frame_ && (type == QEvent::Move || type == QEvent::Resize)) FitOuterSize();
     if (type == QEvent::LocaleChange) ReadDecimalMark();
     return handled;
 }
@@ -335,16 +340,21 @@ bool TForm1::event(QEvent* event) {
 // The window's locale is the user's unless one is set on it.
 void TForm1::ReadDecimalMark() { calculator_.SetDecimalMark(DecimalMarkOf(locale())); }
 
-// The outer size includes a window manager's frame, which is known only once it is there.
+// The outer size includes a window manager's frame, which is known only once it is there: after
+// the first move or resize, or later, when the window manager reports it. A frame that changes
+// afterwards is fitted to again, unless the window has been resized or maximised meanwhile.
 // Where the window manager draws a frame without reporting it (weston's XWayland), the client
 // keeps the whole outer size, as without a window manager: its frame cannot be told apart from
 // the invisible shadow around it.
 void TForm1::FitOuterSize() {
     const QWindow* window = windowHandle();
-    if (window == nullptr) return;
+    if (window == nullptr || window->windowStates() != Qt::WindowNoState) return;
     const QMargins frame = window->frameMargins();
     if (frame.isNull() || !FrameReported(*window)) return;
-    outer_size_fitted_ = true;
+    if (fitted_frame_ &&
+        (frame == *fitted_frame_ || size() != outer_size_.shrunkBy(*fitted_frame_)))
+        return;
+    fitted_frame_ = frame;
     resize(outer_size_.shrunkBy(frame));
 }
 
