@@ -50,6 +50,7 @@ private:
 
     calc::Calculator calculator_;
     EntryField* edit1_ = nullptr;
+    QWidget* comma_key_ = nullptr;
     DisplayAnnouncer* announcer_ = nullptr;
     QHash<const QObject*, void (calc::Calculator::*)()> operations_;
     QSize outer_size_;
