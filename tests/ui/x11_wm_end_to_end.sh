@@ -112,6 +112,8 @@ awk 'BEGIN { for (i = 0; i < 20000; i++) printf "ab " }' >"$work/spaced.txt"
 xclip -quiet -selection clipboard -i "$work/spaced.txt" >/dev/null 2>&1 &
 clip=$!
 pids+=("$clip")
+await "$name: long text on the clipboard" "$(wc -c <"$work/spaced.txt")" sh -c \
+    "xclip -o -selection clipboard | wc -c"
 xdotool mousemove --window "$wid" 200 $((top + 34)) click 1 key ctrl+a ctrl+v
 # Copied back whole: the copy takes the clipboard from the xclip that served the paste, which
 # then ends.
