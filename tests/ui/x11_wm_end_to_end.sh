@@ -16,6 +16,7 @@ mkdir -p "$shots"
 here=$(dirname "$0")
 source "$here/script_harness.sh"
 source "$here/../../tools/x-server.sh"
+source "$here/x11_keys.sh"
 # A sanitizer build on a loaded machine: up to 30 s for each thing awaited.
 await_pause=0.3
 export LC_ALL=C.UTF-8
@@ -66,13 +67,6 @@ find_window() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | hea
 gone() { xdotool search --onlyvisible --name "$1" || true; }
 focused() { xdotool getwindowfocus; }
 on_top() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //'; }
-declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
-declare -A key_y=([7]=64 [6]=112 ['*']=160 [=]=256 [C]=256)
-click() { xdotool mousemove --window "$wid" $((key_x[$1] + 24)) $((top + key_y[$1] + 20)) click 1; }
-read_field() {
-    xdotool mousemove --window "$wid" 200 $((top + 34)) click 1 key ctrl+a ctrl+c
-    xclip -o -selection clipboard
-}
 
 "$work/CALC.EXE" >"$work/app.log" 2>&1 &
 app=$!
