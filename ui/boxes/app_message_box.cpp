@@ -1,5 +1,6 @@
 #include "ui/boxes/app_message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -110,6 +111,8 @@ int AppMessageBox(const QString& text, const QString& caption, std::int32_t flag
         // Qt would centre it on its parent, and guesses at a frame that may not be there.
         CentredOnScreen centred(*box, area);
         BoxInFront in_front(*box);
+        // Before the box is hidden: the button's click hides it.
+        QObject::connect(box, &QMessageBox::buttonClicked, &in_front, &BoxInFront::Release);
         QEventLoop closed;
         QObject::connect(box, &QDialog::finished, &closed, &QEventLoop::quit);
         QObject::connect(box, &QObject::destroyed, &closed, &QEventLoop::quit);

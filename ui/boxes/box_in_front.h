@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/qt_seam/x11_focus_watch.h"
 #include "ui/qt_seam/x11_property_watch.h"
-
-class QWindow;
 
 namespace calc87 {
 
@@ -23,6 +23,13 @@ class BoxInFront final : public QObject {
 
 public:
     explicit BoxInFront(QWidget& box);
+    ~BoxInFront() override;
+    BoxInFront(const BoxInFront&) = delete;
+    BoxInFront& operator=(const BoxInFront&) = delete;
+
+    // The box is about to go: the windows it blocks may take the focus again, so that the
+    // window manager gives it back to one of them when the box is unmapped.
+    void Release();
 
 private:
     void FocusArrived(QWindow* window);
@@ -31,6 +38,8 @@ private:
     void MapAgain();
 
     QPointer<QWidget> box_;
+    // KWin: the windows the box blocks, made to refuse the focus while it is up.
+    QList<QPointer<QWindow>> refusing_focus_;
     // A blocked window has the focus, and the box has been asked for it.
     bool waiting_ = false;
     // The box's window is unmapped, until the window system has taken that in.
