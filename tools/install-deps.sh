@@ -22,6 +22,8 @@ run=(
 test=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev locales
     xvfb xauth x11-utils xdotool libx11-dev libxdamage-dev xclip openbox imagemagick
+    # MATE's window manager, with the settings schemas it reads at start.
+    marco mate-settings-daemon-common
     clang libclang-rt-14-dev clang-format clang-tidy valgrind
     desktop-file-utils appstream file lintian man-db groff-base python3-debian
     python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon dbus-bin

@@ -178,6 +178,40 @@ private Q_SLOTS:
         }
     }
 
+    // The "," key types a comma in every locale; it is a decimal comma only where numbers take
+    // one. The window's locale changing renames it.
+    void commaKeyIsNamedForWhatItsCommaIs_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        const QString decimal_comma = QStringLiteral("десятичная запятая");
+        const QString comma_not_point =
+            QStringLiteral("дописать или убрать запятую, не десятичную точку");
+        QTest::newRow("ru_RU") << "ru_RU" << decimal_comma
+                               << QStringLiteral(
+                                      "дописать десятичную запятую или убрать её с конца");
+        QTest::newRow("en_US") << "en_US" << QStringLiteral("запятая") << comma_not_point;
+        QTest::newRow("de_DE") << "de_DE" << decimal_comma
+                               << QStringLiteral(
+                                      "дописать десятичную запятую или убрать её с конца");
+        QTest::newRow("ar_EG, whose mark is read as a point")
+            << "ar_EG" << QStringLiteral("запятая") << comma_not_point;
+    }
+    void commaKeyIsNamedForWhatItsCommaIs() {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        form_->setLocale(QLocale(locale));
+        QAccessibleInterface* key = QAccessible::queryAccessibleInterface(Key(*form_, ","));
+        const QString got_name = key->text(QAccessible::Name);
+        const QString got_description = key->text(QAccessible::Description);
+        form_->unsetLocale();
+        QCOMPARE(got_name, name);
+        QCOMPARE(got_description, description);
+        // The user's locale, Russian here, again.
+        QCOMPARE(key->text(QAccessible::Name), QStringLiteral("десятичная запятая"));
+    }
+
     void namesSayWhatTheControlIs_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");

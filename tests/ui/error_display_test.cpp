@@ -392,6 +392,39 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), Edit1(*form));
     }
 
+    // A box whose size changes once it is up (laid out again, say), at any time, is centred
+    // again each time: here twice, the second time well after it was first placed.
+    void boxIsCentredAgainWhenItsSizeChanges() {
+        const auto form = ShowForm();
+        const QRect screen = form->screen()->availableGeometry();
+        QList<QRect> grown;
+        const SeenBox box = AnswerBox(
+            [] { AppMessageBox(QStringLiteral("Floating point overflow."), kTitle, kMbIconError); },
+            [&] {
+                QWidget* shown = QApplication::activeModalWidget();
+                for (int growth = 0; growth < 2; ++growth) {
+                    shown->setFixedSize(shown->size() + QSize(120, 90));
+                    const auto centred = [&] {
+                        const QRect frame = shown->windowHandle()->frameGeometry();
+                        return (frame.center() - screen.center()).manhattanLength() <= 1;
+                    };
+                    // The checks below say where it is if it never gets there.
+                    (void)QTest::qWaitFor(centred, 10'000);
+                    grown << shown->windowHandle()->frameGeometry();
+                }
+            });
+        QVERIFY(box.seen);
+        QCOMPARE(grown.size(), 2);
+        for (const QRect& frame : grown)
+            QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 1,
+                     qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                                    .arg(frame.width())
+                                    .arg(frame.height())
+                                    .arg(frame.x())
+                                    .arg(frame.y())));
+        QCOMPARE(grown.back().size(), box.frame.size() + QSize(240, 180));
+    }
+
     // The keys that close a box close it whether the text is in the label or in the text
     // area, and also once the text area has the focus for selecting.
     void keysCloseTheBox_data() {

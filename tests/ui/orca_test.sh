@@ -33,7 +33,7 @@ ru_RU.UTF-8)
        [menu]="всплывающее меню" [about]="О программе диалог" [alarm]="тревога"
        [selected]="выделен" [unselected]="Текст не выделен" [colon]="двоеточие"
        [semicolon]="точка с запятой" [empty]="пусто" [seven]="семь" [five]="пять" [six]="шесть"
-       [zero]="ноль" [times]="умножить" [divide]="разделить" [equals]="равно" [comma]="запятая"
+       [zero]="ноль" [times]="умножить" [divide]="разделить" [equals]="равно" [comma]="десятичная запятая"
        [clear]="очистить" [log]="логарифм по основанию") ;;
 en_US.UTF-8)
     w=([frame]="Calculator frame" [field]="display text" [button]="push button"

@@ -130,16 +130,7 @@ centred() {  # prints yes for a window centred on the 1280x1024 screen, else whe
     fi
 }
 
-# Keys by caption, at their designed places in the area below the menu.
-declare -A key_x=([7]=24 [6]=136 ['*']=192 [=]=24 [C]=360)
-declare -A key_y=([7]=64 [6]=112 ['*']=160 [=]=256 [C]=256)
-click() { xdotool mousemove --window "$wid" $((key_x[$1] + 24)) $((top + key_y[$1] + 20)) click 1; }
-# Copies the field and prints the clipboard, which may still hold what it held before the copy:
-# for polling.
-read_field() {
-    xdotool mousemove --window "$wid" 200 $((top + 34)) click 1 key ctrl+a ctrl+c
-    xclip -o -selection clipboard
-}
+source "$(dirname "$0")/x11_keys.sh"
 # The field's length, once the copy has taken the clipboard from the xclip (pid $1) that served
 # the paste: that xclip ends when it loses the clipboard.
 pasted_length() {

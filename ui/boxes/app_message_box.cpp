@@ -1,5 +1,6 @@
 #include "ui/boxes/app_message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -7,12 +8,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
-#include <QTimer>
 #include <algorithm>
 #include <limits>
 
 #include "ui/boxes/box_copy.h"
 #include "ui/boxes/box_in_front.h"
+#include "ui/boxes/centred_on_screen.h"
 #include "ui/boxes/message_text_view.h"
 #include "ui/qt_seam/message_box_text.h"
 
@@ -21,8 +22,6 @@ namespace calc87 {
 namespace {
 
 constexpr std::int32_t kMbIconMask = 0xF0;
-// A window manager adds its frame some time after the box is mapped; by then it is known.
-constexpr int kFrameKnownMs = 100;
 
 // Longer texts are never measured for the label: they cannot fit, and measuring megabytes
 // takes seconds.
@@ -108,19 +107,14 @@ int AppMessageBox(const QString& text, const QString& caption, std::int32_t flag
     if (!spoken.caption.isEmpty()) box->setAccessibleName(spoken.caption);
     if (!spoken.text.isEmpty()) NameShownText(*box, spoken.text);
 
-    // Qt would centre it on its parent, and guesses at a frame that may not be there.
-    const auto centre = [box = box.data(), area] {
-        const QRect frame = box->frameGeometry();
-        box->move(area.x() + (area.width() - frame.width()) / 2,
-                  area.y() + (area.height() - frame.height()) / 2);
-    };
-    QTimer::singleShot(0, box, centre);
-    QTimer::singleShot(kFrameKnownMs, box, centre);
-
     // Shown and waited for here rather than by exec(), whose loop would end when the box is
     // hidden to bring it to the front again.
     {
+        // Qt would centre it on its parent, and guesses at a frame that may not be there.
+        CentredOnScreen centred(*box, area);
         BoxInFront in_front(*box);
+        // Before the box is hidden: the button's click hides it.
+        QObject::connect(box, &QMessageBox::buttonClicked, &in_front, &BoxInFront::Release);
         QEventLoop closed;
         QObject::connect(box, &QDialog::finished, &closed, &QEventLoop::quit);
         QObject::connect(box, &QObject::destroyed, &closed, &QEventLoop::quit);

@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "ui/qt_seam/native_mapping.h"
+#include "ui/qt_seam/x11_connection.h"
 
 namespace calc87 {
 
@@ -41,7 +42,7 @@ void SetUp(QTimer& timer, int ms, QObject* receiver, const std::function<void()>
 BoxInFront::BoxInFront(QWidget& box)
     : box_(&box),
       x11_focus_([this](QWindow* window) { FocusArrived(window); }),
-      x11_withdrawn_([this](QWindow* window) {
+      x11_withdrawn_("WM_STATE", [this](QWindow* window) {
           // The window manager has taken the unmapping in: from now on the box is mapped anew.
           if (unmapped_ && box_ != nullptr && window == box_->windowHandle()) MapAgain();
       }) {
@@ -49,6 +50,29 @@ BoxInFront::BoxInFront(QWidget& box)
     SetUp(unmapped_wait_, kUnmappedWaitMs, this, [this] { MapAgain(); });
     SetUp(remapped_wait_, kRemappedWaitMs, this, [this] { remapped_ = false; });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &BoxInFront::FocusArrived);
+    // Qt's xcb platform asks for the activation of any window clicked that does not have the
+    // focus, blocked or not, and KWin grants it: the blocked window had the focus until the box
+    // was brought back. A window that refuses the focus is not given it. Not under every window
+    // manager: sway's XWayland then tells the program nothing of the click, and the box stays
+    // behind the window clicked.
+    // Still needed? Under KWin, `xprop -root -spy _NET_ACTIVE_WINDOW` while the main window is
+    // clicked with a box up: the main window must not be named.
+    if (X11WindowManagerName() != "KWin") return;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible() || window->type() == Qt::Popup ||
+            window->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            continue;
+        window->setFlags(window->flags() | Qt::WindowDoesNotAcceptFocus);
+        refusing_focus_.append(window);
+    }
+}
+
+BoxInFront::~BoxInFront() { Release(); }
+
+void BoxInFront::Release() {
+    for (const QPointer<QWindow>& window : std::as_const(refusing_focus_))
+        if (window != nullptr) window->setFlags(window->flags() & ~Qt::WindowDoesNotAcceptFocus);
+    refusing_focus_.clear();
 }
 
 void BoxInFront::FocusArrived(QWindow* window) {

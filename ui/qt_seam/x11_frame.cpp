@@ -80,14 +80,7 @@ bool X11FramePosition::nativeEventFilter(const QByteArray& event_type, void* mes
 bool FrameReported(const QWindow& window) {
     xcb_connection_t* connection = X11Connection();
     if (connection == nullptr || window.handle() == nullptr) return true;
-    static const xcb_atom_t atom = [connection] {
-        static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-        const ReplyPtr<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection,
-                                  xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr),
-            &std::free);
-        return reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }();
+    const xcb_atom_t atom = X11Atom(connection, "_NET_FRAME_EXTENTS");
     const ReplyPtr<xcb_get_property_reply_t> extents(
         xcb_get_property_reply(
             connection,

@@ -82,9 +82,8 @@ constexpr KeyRow kKeys[] = {
     {"Button15", &Calculator::Equals, 24, 256, 105, 41, KeyFont::kWindow,
      QT_TRANSLATE_NOOP("Keys", "equals"),
      QT_TRANSLATE_NOOP("Keys", "completes the started operations and shows the result")},
-    {"Button16", &Calculator::Comma, 136, 208, 49, 41, KeyFont::kWindow,
-     QT_TRANSLATE_NOOP("Keys", "comma"),
-     QT_TRANSLATE_NOOP("Keys", "appends a decimal comma or takes it off the end")},
+    // Named for what its comma is in the locale: CommaKeySpeech.
+    {"Button16", &Calculator::Comma, 136, 208, 49, 41, KeyFont::kWindow, nullptr, nullptr},
     {"Button17", &Calculator::ChangeSign, 136, 256, 49, 41, KeyFont::kWindow,
      QT_TRANSLATE_NOOP("Keys", "change sign"),
      QT_TRANSLATE_NOOP("Keys", "changes the sign of the number on the display")},
@@ -147,6 +146,28 @@ constexpr KeyRow kKeys[] = {
 };
 static_assert(std::size(kKeys) == calc::kKeyCount);
 
+struct Speech {
+    const char* name;
+    const char* description;
+};
+
+// The "," key types a comma whatever the locale; that comma is the decimal mark only where the
+// locale's mark is one, and elsewhere a listener is told which mark numbers take instead.
+Speech CommaKeySpeech(char decimal_mark) {
+    switch (decimal_mark) {
+        case ',':
+            return {QT_TRANSLATE_NOOP("Keys", "decimal comma"),
+                    QT_TRANSLATE_NOOP("Keys", "appends a decimal comma or takes it off the end")};
+        case '.':
+            return {QT_TRANSLATE_NOOP("Keys", "comma"),
+                    QT_TRANSLATE_NOOP("Keys", "appends or removes a comma, not a decimal point")};
+        default:
+            return {
+                QT_TRANSLATE_NOOP("Keys", "comma"),
+                QT_TRANSLATE_NOOP("Keys", "appends or removes a comma, not the decimal separator")};
+    }
+}
+
 // The design: 96 dots per inch, the window's outer frame at 192,129 and 462 x 425, the field
 // and keys inside a 409 x 345 area (scroll bars appear when less than that is visible).
 constexpr int kDesignDpi = 96;
@@ -180,7 +201,12 @@ QFont Resized(QFont font, int pixel_size) {
 
 }  // namespace
 
-TForm1::TForm1(double dots_per_inch) : calculator_(*this) {
+TForm1::TForm1(double dots_per_inch)
+    : calculator_(*this), frame_extents_("_NET_FRAME_EXTENTS", [this](QWindow* window) {
+          // Once Qt has taken the new extents in.
+          if (window == windowHandle())
+              QMetaObject::invokeMethod(this, &TForm1::FitOuterSize, Qt::QueuedConnection);
+      }) {
     if (dots_per_inch <= 0) dots_per_inch = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     const double scale = dots_per_inch / kDesignDpi;
     setObjectName(QStringLiteral("Form1"));
@@ -188,11 +214,11 @@ TForm1::TForm1(double dots_per_inch) : calculator_(*this) {
     // The title is heard only where no translation names the window in the listener's language.
     setAccessibleName(tr("Calculator"));
     InstallAccessibility();
-    ReadDecimalMark();
 
     CreateMenu();
     CreatePanel(scale);
     CreateStatusBar(scale);
+    ReadDecimalMark();
     announcer_ = new DisplayAnnouncer(*edit1_, this);
 
     outer_size_ = kOuterSize * scale;
@@ -238,9 +264,13 @@ void TForm1::CreatePanel(double scale) {
         if (row.font == KeyFont::kSmall) button->setFont(small_font);
         // Only the focused key is the default one: Enter presses it, and it is drawn so.
         button->setAutoDefault(true);
-        button->setAccessibleName(QCoreApplication::translate("Keys", row.accessible_name));
-        button->setAccessibleDescription(
-            QCoreApplication::translate("Keys", row.accessible_description));
+        if (row.accessible_name != nullptr) {
+            button->setAccessibleName(QCoreApplication::translate("Keys", row.accessible_name));
+            button->setAccessibleDescription(
+                QCoreApplication::translate("Keys", row.accessible_description));
+        } else {
+            comma_key_ = button;
+        }
         operations_.insert(button, row.operation);
         connect(button, &QPushButton::clicked, this, &TForm1::ButtonClick);
     }
@@ -327,24 +357,35 @@ void TForm1::N3Click() {
 bool TForm1::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     const QEvent::Type type = event->type();
-    if (!outer_size_fitted_ && (type == QEvent::Move || type == QEvent::Resize)) FitOuterSize();
+    if (!fitted_frame_ && (type == QEvent::Move || type == QEvent::Resize)) FitOuterSize();
     if (type == QEvent::LocaleChange) ReadDecimalMark();
     return handled;
 }
 
 // The window's locale is the user's unless one is set on it.
-void TForm1::ReadDecimalMark() { calculator_.SetDecimalMark(DecimalMarkOf(locale())); }
+void TForm1::ReadDecimalMark() {
+    calculator_.SetDecimalMark(DecimalMarkOf(locale()));
+    if (comma_key_ == nullptr) return;
+    const Speech speech = CommaKeySpeech(calculator_.DecimalMark());
+    comma_key_->setAccessibleName(QCoreApplication::translate("Keys", speech.name));
+    comma_key_->setAccessibleDescription(QCoreApplication::translate("Keys", speech.description));
+}
 
-// The outer size includes a window manager's frame, which is known only once it is there.
+// The outer size includes a window manager's frame, which is known only once it is there: after
+// the first move or resize, or later, when the window manager reports it. A frame that changes
+// afterwards is fitted to again, unless the window has been resized or maximised meanwhile.
 // Where the window manager draws a frame without reporting it (weston's XWayland), the client
 // keeps the whole outer size, as without a window manager: its frame cannot be told apart from
 // the invisible shadow around it.
 void TForm1::FitOuterSize() {
     const QWindow* window = windowHandle();
-    if (window == nullptr) return;
+    if (window == nullptr || window->windowStates() != Qt::WindowNoState) return;
     const QMargins frame = window->frameMargins();
     if (frame.isNull() || !FrameReported(*window)) return;
-    outer_size_fitted_ = true;
+    if (fitted_frame_ &&
+        (frame == *fitted_frame_ || size() != outer_size_.shrunkBy(*fitted_frame_)))
+        return;
+    fitted_frame_ = frame;
     resize(outer_size_.shrunkBy(frame));
 }
 

@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
+#include <optional>
 #include <string>
 
 #include "core/calculator.h"
 #include "core/display.h"
+#include "ui/qt_seam/x11_property_watch.h"
 
 namespace calc87 {
 
@@ -47,10 +50,14 @@ private:
 
     calc::Calculator calculator_;
     EntryField* edit1_ = nullptr;
+    QWidget* comma_key_ = nullptr;
     DisplayAnnouncer* announcer_ = nullptr;
     QHash<const QObject*, void (calc::Calculator::*)()> operations_;
     QSize outer_size_;
-    bool outer_size_fitted_ = false;
+    // The window manager's frame that the client size was last fitted to.
+    std::optional<QMargins> fitted_frame_;
+    // X11: the window manager's frame reported, which can come after every move and resize.
+    X11PropertyWatch frame_extents_;
 };
 
 }  // namespace calc87
