@@ -103,61 +103,52 @@ struct LibraryCounterpart {
     int (*mpfr)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr);
 };
 
-int MpfrUnary(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), mpfr_ptr r, mpfr_srcptr x) {
-    return f(r, x, MPFR_RNDN);
+template <long double (*F)(long double)>
+long double GlibcOf(long double x, long double) {
+    return F(x);
+}
+template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)>
+int MpfrOf(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) {
+    return F(r, x, MPFR_RNDN);
+}
+
+long double Cotangent(long double x) { return 1 / tanl(x); }
+long double Factorial(long double x) { return tgammal(x + 1); }
+long double Root(long double x, long double y) { return powl(x, 1 / y); }
+long double Logarithm(long double x, long double y) { return logl(y) / logl(x); }
+
+int MpfrFactorial(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) {
+    return mpfr_fac_ui(r, mpfr_get_ui(x, MPFR_RNDN), MPFR_RNDN);
+}
+int MpfrRoot(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) {
+    return mpfr_rootn_ui(r, x, mpfr_get_ui(y, MPFR_RNDN), MPFR_RNDN);
+}
+int MpfrPower(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) { return mpfr_pow(r, x, y, MPFR_RNDN); }
+// log base x of y: two logarithms and a quotient, as the key computes it.
+int MpfrLogarithm(mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) {
+    mpfr_t ln_x;
+    mpfr_init2(ln_x, 64);
+    mpfr_log(ln_x, x, MPFR_RNDN);
+    mpfr_log(r, y, MPFR_RNDN);
+    const int ternary = mpfr_div(r, r, ln_x, MPFR_RNDN);
+    mpfr_clear(ln_x);
+    return ternary;
 }
 
 const std::vector<std::pair<std::string, LibraryCounterpart>>& Counterparts() {
-    using L = long double;
     static const std::vector<std::pair<std::string, LibraryCounterpart>> table = {
-        {"cos(x)",
-         {"cosl", [](L x, L) { return cosl(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_cos, r, x); }}},
-        {"sin(x)",
-         {"sinl", [](L x, L) { return sinl(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_sin, r, x); }}},
-        {"tg(x)",
-         {"tanl", [](L x, L) { return tanl(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_tan, r, x); }}},
-        {"ctg(x)",
-         {"1 / tanl", [](L x, L) { return 1 / tanl(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_cot, r, x); }}},
-        {"sqrt(x)",
-         {"sqrtl", [](L x, L) { return sqrtl(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_sqrt, r, x); }}},
-        {"10^x",
-         {"exp10l", [](L x, L) { return exp10l(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_exp10, r, x); }}},
-        {"ln",
-         {"logl", [](L x, L) { return logl(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_log, r, x); }}},
-        {"lg(x)",
-         {"log10l", [](L x, L) { return log10l(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) { return MpfrUnary(mpfr_log10, r, x); }}},
-        {"x!",
-         {"tgammal", [](L x, L) { return tgammal(x + 1); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr) {
-              return mpfr_fac_ui(r, mpfr_get_ui(x, MPFR_RNDN), MPFR_RNDN);
-          }}},
-        {"=aftersqrt(x)(y)",
-         {"powl", [](L x, L y) { return powl(x, 1 / y); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) {
-              return mpfr_rootn_ui(r, x, mpfr_get_ui(y, MPFR_RNDN), MPFR_RNDN);
-          }}},
-        {"=afterx^n",
-         {"powl", [](L x, L y) { return powl(x, y); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) { return mpfr_pow(r, x, y, MPFR_RNDN); }}},
-        {"=afterlog(x)(y)",
-         {"logl / logl", [](L x, L y) { return logl(y) / logl(x); },
-          [](mpfr_ptr r, mpfr_srcptr x, mpfr_srcptr y) {
-              mpfr_log(r, y, MPFR_RNDN);
-              mpfr_t ln_x;
-              mpfr_init2(ln_x, 64);
-              mpfr_log(ln_x, x, MPFR_RNDN);
-              const int t = mpfr_div(r, r, ln_x, MPFR_RNDN);
-              mpfr_clear(ln_x);
-              return t;
-          }}},
+        {"cos(x)", {"cosl", GlibcOf<cosl>, MpfrOf<mpfr_cos>}},
+        {"sin(x)", {"sinl", GlibcOf<sinl>, MpfrOf<mpfr_sin>}},
+        {"tg(x)", {"tanl", GlibcOf<tanl>, MpfrOf<mpfr_tan>}},
+        {"ctg(x)", {"1 / tanl", GlibcOf<Cotangent>, MpfrOf<mpfr_cot>}},
+        {"sqrt(x)", {"sqrtl", GlibcOf<sqrtl>, MpfrOf<mpfr_sqrt>}},
+        {"10^x", {"exp10l", GlibcOf<exp10l>, MpfrOf<mpfr_exp10>}},
+        {"ln", {"logl", GlibcOf<logl>, MpfrOf<mpfr_log>}},
+        {"lg(x)", {"log10l", GlibcOf<log10l>, MpfrOf<mpfr_log10>}},
+        {"x!", {"tgammal", GlibcOf<Factorial>, MpfrFactorial}},
+        {"=aftersqrt(x)(y)", {"powl", Root, MpfrRoot}},
+        {"=afterx^n", {"powl", powl, MpfrPower}},
+        {"=afterlog(x)(y)", {"logl / logl", Logarithm, MpfrLogarithm}},
     };
     return table;
 }
