@@ -8,73 +8,84 @@
 namespace calc {
 
 BigInteger::BigInteger(std::uint64_t value) {
-    if (value != 0) limbs_.push_back(value);
+    constexpr int kShift = kLimbBits % 64;  // 0 for 64-bit limbs, whose one limb is all of it
+    for (; value != 0; value = kShift == 0 ? 0 : value >> kShift) {
+        limbs_.push_back(static_cast<Limb>(value));
+    }
 }
 
 void BigInteger::Trim() {
     while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
 
-void BigInteger::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
-    std::uint64_t carry = addend;
+void BigInteger::MultiplyAddLimb(Limb factor, Limb addend) {
+    Limb carry = addend;
     for (auto& limb : limbs_) {
-        const UInt128 product = UInt128{limb} * factor + carry;
-        limb = static_cast<std::uint64_t>(product);
-        carry = static_cast<std::uint64_t>(product >> 64);
+        const DoubleLimb product = DoubleLimb{limb} * factor + carry;
+        limb = static_cast<Limb>(product);
+        carry = static_cast<Limb>(product >> kLimbBits);
     }
     if (carry != 0) limbs_.push_back(carry);
     Trim();
 }
 
+void BigInteger::MultiplyAdd(std::uint64_t factor, std::uint64_t addend) {
+    constexpr std::uint64_t kLimbMax = static_cast<Limb>(-1);
+    if (factor <= kLimbMax && addend <= kLimbMax) {
+        MultiplyAddLimb(static_cast<Limb>(factor), static_cast<Limb>(addend));
+        return;
+    }
+    MultiplyBy(BigInteger(factor));
+    Add(BigInteger(addend));
+}
+
 namespace {
 
-using Limbs = std::vector<std::uint64_t>;
+using Limbs = std::vector<Limb>;
 
 // r[0..) += a[0..n), carrying as far as needed; r holds the sum.
-void AddInto(std::uint64_t* r, const std::uint64_t* a, std::size_t n) {
-    std::uint64_t carry = 0;
+void AddInto(Limb* r, const Limb* a, std::size_t n) {
+    Limb carry = 0;
     std::size_t i = 0;
     for (; i < n; ++i) {
-        const UInt128 sum = UInt128{r[i]} + a[i] + carry;
-        r[i] = static_cast<std::uint64_t>(sum);
-        carry = static_cast<std::uint64_t>(sum >> 64);
+        const DoubleLimb sum = DoubleLimb{r[i]} + a[i] + carry;
+        r[i] = static_cast<Limb>(sum);
+        carry = static_cast<Limb>(sum >> kLimbBits);
     }
     for (; carry != 0; ++i) carry = ++r[i] == 0 ? 1 : 0;
 }
 
 // r[0..) -= a[0..n); r stays non-negative.
-void SubtractFrom(std::uint64_t* r, const std::uint64_t* a, std::size_t n) {
+void SubtractFrom(Limb* r, const Limb* a, std::size_t n) {
     bool borrow = false;
     std::size_t i = 0;
     for (; i < n; ++i) {
-        const std::uint64_t limb = r[i];
+        const Limb limb = r[i];
         r[i] = limb - a[i] - (borrow ? 1 : 0);
         borrow = limb < a[i] || (borrow && limb == a[i]);
     }
     for (; borrow; ++i) borrow = r[i]-- == 0;
 }
 
-void SchoolbookProduct(const std::uint64_t* a, std::size_t na, const std::uint64_t* b,
-                       std::size_t nb, std::uint64_t* r) {
+void SchoolbookProduct(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* r) {
     std::fill(r, r + na + nb, 0);
     for (std::size_t i = 0; i < na; ++i) {
-        std::uint64_t carry = 0;
+        Limb carry = 0;
         for (std::size_t j = 0; j < nb; ++j) {
-            const UInt128 sum = UInt128{a[i]} * b[j] + r[i + j] + carry;
-            r[i + j] = static_cast<std::uint64_t>(sum);
-            carry = static_cast<std::uint64_t>(sum >> 64);
+            const DoubleLimb sum = DoubleLimb{a[i]} * b[j] + r[i + j] + carry;
+            r[i + j] = static_cast<Limb>(sum);
+            carry = static_cast<Limb>(sum >> kLimbBits);
         }
         r[i + nb] = carry;
     }
 }
 
 // Below this many limbs in the shorter factor the schoolbook product is the faster.
-constexpr std::size_t kKaratsubaLimbs = 48;
+constexpr std::size_t kKaratsubaLimbs = 3072 / kLimbBits;
 
 // r[0..na+nb) = a x b; Karatsuba's three half products where both are long, which is what
 // makes the digits of a 12,000-digit text and the large powers of five affordable.
-void Product(const std::uint64_t* a, std::size_t na, const std::uint64_t* b, std::size_t nb,
-             std::uint64_t* r) {
+void Product(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* r) {
     if (na < nb) {
         std::swap(a, b);
         std::swap(na, nb);
@@ -143,15 +154,16 @@ void BigInteger::MultiplyBy(const BigInteger& factor) {
 
 namespace {
 
-constexpr int kLargestStep = 27;  // 5^27 is the largest power of five in 64 bits
+// The largest power of five in a limb: 5^27 in 64 bits, 5^13 in 32.
+constexpr int kLargestStep = kLimbBits == 64 ? 27 : 13;
 
-constexpr std::array<std::uint64_t, kLargestStep + 1> kSmallPowersOfFive = [] {
-    std::array<std::uint64_t, kLargestStep + 1> powers{};
+constexpr std::array<Limb, kLargestStep + 1> kSmallPowersOfFive = [] {
+    std::array<Limb, kLargestStep + 1> powers{};
     powers[0] = 1;
     for (int i = 1; i <= kLargestStep; ++i) powers[i] = powers[i - 1] * 5;
     return powers;
 }();
-static_assert(kSmallPowersOfFive[kLargestStep] > UINT64_MAX / 5);
+static_assert(kSmallPowersOfFive[kLargestStep] > static_cast<Limb>(-1) / 5);
 
 // 5^(1024 j) for j = 1 .. 17, up to 5^17408, beyond the 5^16955 a conversion can need
 // (a 12,000-digit text led by 10^-4955): about 45 kilobytes, so that a large power costs one
@@ -165,7 +177,8 @@ const std::vector<BigInteger>& CachedPowersOfFive() {
         BigInteger power(1);
         for (std::int64_t j = 1; j <= kCachedPowers; ++j) {
             for (std::int64_t e = kCachedStep; e > 0; e -= kLargestStep) {
-                power.MultiplyAdd(kSmallPowersOfFive[std::min<std::int64_t>(e, kLargestStep)], 0);
+                power.MultiplyAddLimb(kSmallPowersOfFive[std::min<std::int64_t>(e, kLargestStep)],
+                                      0);
             }
             cache.push_back(power);
         }
@@ -184,9 +197,9 @@ void BigInteger::MultiplyByPowerOfFive(std::int64_t exponent) {
         exponent -= j * kCachedStep;
     }
     for (; exponent >= kLargestStep; exponent -= kLargestStep) {
-        MultiplyAdd(kSmallPowersOfFive[kLargestStep], 0);
+        MultiplyAddLimb(kSmallPowersOfFive[kLargestStep], 0);
     }
-    if (exponent > 0) MultiplyAdd(kSmallPowersOfFive[static_cast<std::size_t>(exponent)], 0);
+    if (exponent > 0) MultiplyAddLimb(kSmallPowersOfFive[static_cast<std::size_t>(exponent)], 0);
 }
 
 // floor(floor(x / a) / b) is floor(x / (a * b)), so the steps lose nothing.
@@ -200,12 +213,12 @@ void BigInteger::DivideByPowerOfFive(std::int64_t exponent) {
 
 void BigInteger::ShiftLeft(std::int64_t bits) {
     if (IsZero() || bits <= 0) return;
-    const auto whole = static_cast<std::size_t>(bits / 64);
-    const int part = static_cast<int>(bits % 64);
+    const auto whole = static_cast<std::size_t>(bits / kLimbBits);
+    const int part = static_cast<int>(bits % kLimbBits);
     if (part != 0) {
-        std::uint64_t carry = 0;
+        Limb carry = 0;
         for (auto& limb : limbs_) {
-            const std::uint64_t next = limb >> (64 - part);
+            const Limb next = limb >> (kLimbBits - part);
             limb = (limb << part) | carry;
             carry = next;
         }
@@ -215,22 +228,22 @@ void BigInteger::ShiftLeft(std::int64_t bits) {
 }
 
 void BigInteger::ShiftRightOne() {
-    std::uint64_t carry = 0;
+    Limb carry = 0;
     for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
-        const std::uint64_t next = *it << 63;
+        const Limb next = *it << (kLimbBits - 1);
         *it = (*it >> 1) | carry;
         carry = next;
     }
     Trim();
 }
 
-void BigInteger::DivideBy(std::uint64_t divisor) {
+void BigInteger::DivideBy(Limb divisor) {
     assert(divisor != 0);
-    std::uint64_t remainder = 0;
+    Limb remainder = 0;
     for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
-        const UInt128 current = (UInt128{remainder} << 64) | *it;
-        *it = static_cast<std::uint64_t>(current / divisor);
-        remainder = static_cast<std::uint64_t>(current % divisor);
+        const DoubleLimb current = (DoubleLimb{remainder} << kLimbBits) | *it;
+        *it = static_cast<Limb>(current / divisor);
+        remainder = static_cast<Limb>(current % divisor);
     }
     Trim();
 }
@@ -239,9 +252,9 @@ void BigInteger::Subtract(const BigInteger& smaller) {
     assert(Compare(*this, smaller) >= 0);
     bool borrow = false;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
-        const std::uint64_t other = i < smaller.limbs_.size() ? smaller.limbs_[i] : 0;
+        const Limb other = i < smaller.limbs_.size() ? smaller.limbs_[i] : 0;
         if (!borrow && i >= smaller.limbs_.size()) break;
-        const std::uint64_t limb = limbs_[i];
+        const Limb limb = limbs_[i];
         limbs_[i] = limb - other - (borrow ? 1 : 0);
         borrow = limb < other || (borrow && limb == other);
     }
@@ -250,27 +263,36 @@ void BigInteger::Subtract(const BigInteger& smaller) {
 
 std::int64_t BigInteger::BitLength() const {
     if (limbs_.empty()) return 0;
-    return static_cast<std::int64_t>(limbs_.size() - 1) * 64 +
+    return static_cast<std::int64_t>(limbs_.size() - 1) * kLimbBits +
            static_cast<std::int64_t>(std::bit_width(limbs_.back()));
 }
 
-UInt128 BigInteger::Low128() const {
+namespace {
+
+constexpr std::size_t kLimbsIn128 = 128 / kLimbBits;
+
+// limbs[from, from + kLimbsIn128) as one number, zeros past the end.
+UInt128 Gather128(const Limbs& limbs, std::size_t from) {
     UInt128 value = 0;
-    for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;) {
-        value = (value << 64) | limbs_[i];
+    for (std::size_t i = from + kLimbsIn128; i-- > from;) {
+        value = (value << kLimbBits) | (i < limbs.size() ? limbs[i] : 0);
     }
     return value;
 }
 
+}  // namespace
+
+UInt128 BigInteger::Low128() const { return Gather128(limbs_, 0); }
+
 UInt128 BigInteger::Top128() const {
     const std::int64_t length = BitLength();
     if (length <= 128) return Low128();
-    const auto skip = static_cast<std::size_t>((length - 128) / 64);
-    const int part = static_cast<int>((length - 128) % 64);
-    const auto limb = [&](std::size_t i) { return i < limbs_.size() ? limbs_[i] : 0; };
-    const UInt128 low = (UInt128{limb(skip + 1)} << 64) | limb(skip);
+    const auto skip = static_cast<std::size_t>((length - 128) / kLimbBits);
+    const int part = static_cast<int>((length - 128) % kLimbBits);
+    const UInt128 low = Gather128(limbs_, skip);
     if (part == 0) return low;
-    return (low >> part) | (UInt128{limb(skip + 2)} << (128 - part));
+    const Limb next = skip + kLimbsIn128 < limbs_.size() ? limbs_[skip + kLimbsIn128] : 0;
+    return (low >> part) | (UInt128{next} << (128 - part));
 }
 
 int Compare(const BigInteger& a, const BigInteger& b) {

@@ -98,17 +98,22 @@ Integer ValueOf(const DecimalDigits& digits, std::int64_t first, std::int64_t la
 
 }  // namespace digit_reading
 
-// digits[first..last] read as an integer; at most 38 of them.
-inline UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
-    assert(first >= 0 && last < digits.size() && last - first < 38);
-    return digit_reading::ValueOf<UInt128>(digits, first, last);
-}
-
-// The same for at most 19 digits.
+// digits[first..last] read as an integer; at most 19 of them.
 inline std::uint64_t ChunkValue(const DecimalDigits& digits, std::int64_t first,
                                 std::int64_t last) {
     assert(first >= 0 && last < digits.size() && last - first < 19);
     return digit_reading::ValueOf<std::uint64_t>(digits, first, last);
+}
+
+// The same for at most 38 digits: two 64-bit runs and one wide product, which on 32-bit
+// machines costs a fraction of a 128-bit product per eight digits.
+inline UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
+    assert(first >= 0 && last < digits.size() && last - first < 38);
+    constexpr std::int64_t kRun = 19;
+    if (last - first < kRun) return ChunkValue(digits, first, last);
+    constexpr std::uint64_t kTenToRun = 10'000'000'000'000'000'000ULL;
+    return UInt128{ChunkValue(digits, first, last - kRun)} * kTenToRun +
+           ChunkValue(digits, last - kRun + 1, last);
 }
 
 }  // namespace calc

@@ -21,15 +21,16 @@ static_assert(kHalfwayDigitsBound < 11600);
 constexpr std::int64_t kSignificantDigitsKept = 12000;
 static_assert(kSignificantDigitsKept > kHalfwayDigitsBound);
 
-// 10^19 is the largest power of ten in 64 bits.
-constexpr std::int64_t kChunkDigits = 19;
-static_assert(UINT64_MAX / 10 < 10'000'000'000'000'000'000ULL);
+// The digits one limb takes at a time: 10^19 is the largest power of ten in 64 bits, 10^9
+// in 32.
+constexpr std::int64_t kChunkDigits = kLimbBits == 64 ? 19 : 9;
 constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, kChunkDigits + 1> powers{};
+    std::array<Limb, kChunkDigits + 1> powers{};
     powers[0] = 1;
     for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
     return powers;
 }();
+static_assert(kPowersOfTen[kChunkDigits] > static_cast<Limb>(-1) / 10);
 
 // The text's value as an integer times a power of ten.
 struct ExactDecimal {
@@ -37,7 +38,7 @@ struct ExactDecimal {
     std::int64_t exponent;
 };
 
-// digits[first..last] as an integer: 19 digits at a time up to 256 of them, longer runs as
+// digits[first..last] as an integer: a limb's digits at a time up to 256 of them, longer runs as
 // high x 10^n + low with n = 256 x 2^k, at least half the run, so that the products are
 // balanced enough for Karatsuba and a large 5^n starts from the cached ones.
 BigInteger IntegerOf(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
@@ -53,11 +54,11 @@ BigInteger IntegerOf(const DecimalDigits& digits, std::int64_t first, std::int64
         return high;
     }
     BigInteger value;
-    value.Reserve(count * 10 / 192 + 2);  // 64 bits hold 19.2 digits
+    value.Reserve(count * 10 / 3 / kLimbBits + 2);  // log2 10 < 10/3
     for (std::int64_t i = first; i <= last; i += kChunkDigits) {
         const std::int64_t end = std::min(last, i + kChunkDigits - 1);
-        value.MultiplyAdd(kPowersOfTen[static_cast<std::size_t>(end - i + 1)],
-                          ChunkValue(digits, i, end));
+        value.MultiplyAddLimb(kPowersOfTen[static_cast<std::size_t>(end - i + 1)],
+                              static_cast<Limb>(ChunkValue(digits, i, end)));
     }
     return value;
 }
@@ -81,7 +82,7 @@ ExactDecimal ReadExactly(const DecimalDigits& digits, std::int64_t first, std::i
 // x times 5^five_exponent times 2^two_exponent, both exponents >= 0, in place.
 void Scale(BigInteger& x, std::int64_t five_exponent, std::int64_t two_exponent) {
     // log2 5 < 7/3; room for the whole result spares the reallocations.
-    x.Reserve((x.BitLength() + five_exponent * 7 / 3 + two_exponent) / 64 + 2);
+    x.Reserve((x.BitLength() + five_exponent * 7 / 3 + two_exponent) / kLimbBits + 2);
     x.MultiplyByPowerOfFive(five_exponent);
     x.ShiftLeft(two_exponent);
 }

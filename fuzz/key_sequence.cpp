@@ -1,12 +1,6 @@
 // Any key sequence with any typed or pasted texts, against a string display: only the
 // calculator's own failures, flags 0 or 1, the start-up floating-point state after every
-// key, and a rejected text changes nothing.
-//
-// Input, one command after another:
-//   0-37    press that key of the key table
-//   38-41   type: the next byte is a length n, the n bytes after it the display's new text
-//   42, 43  the locale separator becomes ',' or '.'
-//   44-47   type one of the texts below, picked by the next byte
+// key, and a rejected text changes nothing. The input is read as fuzz/key_commands.h says.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,42 +14,11 @@
 #include "core/key_table.h"
 #include "core/number_text.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/key_commands.h"
 
 using namespace calc;
 
 namespace {
-
-// Texts at the edges of the ranges, which random bytes seldom spell.
-constexpr std::string_view kEdgeTexts[] = {
-    "1E308",
-    "1,79769313486232E308",
-    "1E400",
-    "1E-400",
-    "1E19",
-    "-1E19",
-    "9223372036854775807",
-    "170",
-    "171",
-    "0",
-    "-0",
-    "1",
-    "-1",
-    "4294967301",
-    "1E4932",
-    "5,56E-309",
-    "1E-5",
-    "400",
-    "-400",
-    ",",
-    "2147483648",
-    "0,5",
-    "180",
-    "1E154",
-    "1E103",
-    "308,25",
-    "-2",
-    "1E-308",
-};
 
 bool IsRaised(std::int32_t flag) { return flag == 1; }
 
@@ -104,30 +67,26 @@ void Press(Calculator& calculator, const TextDisplay& display, const KeyOperatio
     CheckFlags(calculator.Registers());
 }
 
+// Presses each key with the checks above.
+class CheckedPlayer {
+public:
+    CheckedPlayer() : calculator_(display_), start_(fuzz::FloatingPointState::Now()) {
+        calculator_.SetDecimalMark(',');
+    }
+    void Press(std::size_t key) { ::Press(calculator_, display_, KeyTable()[key], start_); }
+    void Type(const std::string& text) { display_.Set(text); }
+    void SetDecimalMark(char mark) { calculator_.SetDecimalMark(mark); }
+
+private:
+    TextDisplay display_;
+    Calculator calculator_;
+    fuzz::FloatingPointState start_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto keys = KeyTable();
-    TextDisplay display;
-    Calculator calculator(display);
-    calculator.SetDecimalMark(',');
-    const auto start = fuzz::FloatingPointState::Now();
-
-    for (std::size_t i = 0; i < size;) {
-        const std::uint8_t command = data[i++] % 48;
-        if (command < keys.size()) {
-            Press(calculator, display, keys[command], start);
-        } else if (command < 42) {
-            const std::size_t length = i < size ? data[i++] : 0;
-            const std::size_t taken = length < size - i ? length : size - i;
-            display.Set(std::string(reinterpret_cast<const char*>(data) + i, taken));
-            i += taken;
-        } else if (command < 44) {
-            calculator.SetDecimalMark(command == 42 ? ',' : '.');
-        } else {
-            const std::size_t pick = i < size ? data[i++] : 0;
-            display.Set(std::string(kEdgeTexts[pick % std::size(kEdgeTexts)]));
-        }
-    }
+    CheckedPlayer player;
+    fuzz::PlayCommands(data, size, player);
     return 0;
 }
