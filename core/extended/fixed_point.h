@@ -4,6 +4,7 @@
 // must come out bit for bit the same on every machine: only integer operations, so neither
 // excess precision nor a software floating-point library changes a bit.
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +16,10 @@ constexpr std::uint64_t High(UInt128 x) { return static_cast<std::uint64_t>(x >>
 constexpr std::uint64_t Low(UInt128 x) { return static_cast<std::uint64_t>(x); }
 constexpr UInt128 Join(std::uint64_t high, std::uint64_t low) {
     return (UInt128(high) << 64) | UInt128(low);
+}
+
+constexpr int LeadingZeros(UInt128 x) {
+    return High(x) != 0 ? std::countl_zero(High(x)) : 64 + std::countl_zero(Low(x));
 }
 
 // The full 128-bit product of two 64-bit words.
@@ -31,7 +36,7 @@ constexpr UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
     return high_high + High(low_high) + High(high_low) + High(middle);
 }
 
-// x shifted right by 0 to 127 bits, rounded to nearest (ties up).
+// x shifted right by 0 to 128 bits, rounded to nearest (ties up).
 constexpr UInt128 ShiftRightRounded(UInt128 x, int bits) {
     if (bits == 0) return x;
     return ((x >> (bits - 1)) + 1) >> 1;
