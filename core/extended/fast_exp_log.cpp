@@ -59,7 +59,7 @@ constexpr std::array<UInt128, 10> kExpCoefficients = [] {
 constexpr std::uint64_t kExpHighestSignificand = std::uint64_t{11356} << 50;  // exponent 13
 constexpr std::uint64_t kExpLowestSignificand = std::uint64_t{11355} << 50;
 constexpr int kExpLeastExponent = -64;
-constexpr std::uint64_t kExpError = 4;  // in units of 2^-127 of T e^r; proven bound 3.82
+constexpr std::uint64_t kExpError = 4;  // in units of 2^-127 of T e^r; proven bound 3.80
 
 // ---- ln x ----
 

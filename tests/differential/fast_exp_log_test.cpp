@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -165,9 +166,10 @@ struct FastFunction {
 
 void PrintTo(const FastFunction& f, std::ostream* out) { *out << f.name; }
 
-// "" when the approximation lies within its bound of f(x), in units of its last place.
+// "" when the approximation lies within its bound of f(x), in units of its last place; the
+// error as a fraction of the bound goes to `largest` if it is the largest yet.
 std::string CheckBound(const FastFunction& f, const ExtendedBits& x,
-                       const FixedPointApproximation& a) {
+                       const FixedPointApproximation& a, double& largest) {
     const Mpfr argument(x);
     Mpfr exact;
     f.reference(exact.get(), argument.get(), MPFR_RNDN);
@@ -177,6 +179,8 @@ std::string CheckBound(const FastFunction& f, const ExtendedBits& x,
     mpfr_mul_2si(exact.get(), exact.get(), 127 - a.exponent, MPFR_RNDN);
     mpfr_sub(difference.get(), difference.get(), exact.get(), MPFR_RNDN);
     mpfr_abs(difference.get(), difference.get(), MPFR_RNDN);
+    largest =
+        std::max(largest, mpfr_get_d(difference.get(), MPFR_RNDU) / static_cast<double>(a.error));
     Mpfr bound;
     SetUnsigned64(bound.get(), a.error);
     if (mpfr_less_p(difference.get(), bound.get())) return "";
@@ -193,11 +197,12 @@ TEST_P(FastDifferential, WithinTheBoundAndCorrectlyRounded) {
     Mismatches mismatches;
     const long count = CaseCount();
     long undecided = 0;
+    double largest_error = 0;
     for (long i = 0; i < count; ++i) {
         const ExtendedBits x = f.next(random);
         const auto approximation = f.approximation(x);
         ASSERT_TRUE(approximation.has_value()) << Shown(x) << " is in the fast domain";
-        const std::string outside = CheckBound(f, x, *approximation);
+        const std::string outside = CheckBound(f, x, *approximation, largest_error);
         if (!outside.empty()) mismatches.Report(outside);
         const auto fast = f.fast(x);
         if (!fast) {
@@ -211,7 +216,8 @@ TEST_P(FastDifferential, WithinTheBoundAndCorrectlyRounded) {
         }
     }
     EXPECT_EQ(mismatches.Count(), 0) << "of " << count << " arguments";
-    std::printf("%s: %ld of %ld arguments left to MPFR\n", f.name, undecided, count);
+    std::printf("%s: %ld of %ld arguments left to MPFR; largest error %.3g of the bound\n", f.name,
+                undecided, count, largest_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
