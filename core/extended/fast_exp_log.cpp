@@ -116,7 +116,8 @@ std::optional<FixedPointApproximation> ExpApproximation(const ExtendedBits& x) {
         r = Negated(r);
         r_negative = !r_negative;
     }
-    const std::int64_t signed_k = x.negative ? -static_cast<std::int64_t>(k) : k;
+    const auto magnitude_k = static_cast<std::int64_t>(k);  // below 2^22
+    const std::int64_t signed_k = x.negative ? -magnitude_k : magnitude_k;
     const auto j = static_cast<std::size_t>(signed_k & 255);
     const auto a = static_cast<int>(signed_k >> 8);  // floor(k / 256)
     // e^x = 2^a T e^r, T = 2^(j/256); e^r = 1 + r P(r), r P(r) in units of 2^-128.
