@@ -30,13 +30,6 @@ using Random = std::mt19937_64;
 
 long CaseCount() { return EnvironmentNumber("CALC87_FAST_COUNT", 100000); }
 
-std::string Shown(const ExtendedBits& b) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%04x:%016llx", b.negative ? '-' : '+',
-                  unsigned{b.biased_exponent}, static_cast<unsigned long long>(b.significand));
-    return text;
-}
-
 void SetUnsigned128(mpfr_ptr out, UInt128 n) {
     Mpfr low;
     SetUnsigned64(out, fixed_point::High(n));
