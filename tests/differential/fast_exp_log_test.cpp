@@ -159,13 +159,12 @@ struct FastFunction {
 
 void PrintTo(const FastFunction& f, std::ostream* out) { *out << f.name; }
 
-// "" when the approximation lies within its bound of f(x), in units of its last place; the
-// error as a fraction of the bound goes to `largest` if it is the largest yet.
-std::string CheckBound(const FastFunction& f, const ExtendedBits& x,
+// "" when the approximation lies within its bound of the exact f(x), in units of its last
+// place; the error as a fraction of the bound goes to `largest` if it is the largest yet.
+std::string CheckBound(const FastFunction& f, const ExtendedBits& x, mpfr_srcptr exact_value,
                        const FixedPointApproximation& a, double& largest) {
-    const Mpfr argument(x);
     Mpfr exact;
-    f.reference(exact.get(), argument.get(), MPFR_RNDN);
+    mpfr_set(exact.get(), exact_value, MPFR_RNDN);
     Mpfr difference;
     SetUnsigned128(difference.get(), a.significand);
     if (a.negative) mpfr_neg(difference.get(), difference.get(), MPFR_RNDN);
@@ -195,14 +194,17 @@ TEST_P(FastDifferential, WithinTheBoundAndCorrectlyRounded) {
         const ExtendedBits x = f.next(random);
         const auto approximation = f.approximation(x);
         ASSERT_TRUE(approximation.has_value()) << Shown(x) << " is in the fast domain";
-        const std::string outside = CheckBound(f, x, *approximation, largest_error);
+        const Mpfr argument(x);
+        Mpfr exact;
+        f.reference(exact.get(), argument.get(), MPFR_RNDN);
+        const std::string outside = CheckBound(f, x, exact.get(), *approximation, largest_error);
         if (!outside.empty()) mismatches.Report(outside);
         const auto fast = f.fast(x);
         if (!fast) {
             ++undecided;
             continue;
         }
-        const ExtendedBits want = CorrectlyRounded(f.reference, x);
+        const ExtendedBits want = NearestExtended(exact.get());
         if (*fast != want) {
             mismatches.Report(std::string(f.name) + "(" + Shown(x) + "): expected " + Shown(want) +
                               ", got " + Shown(*fast));
