@@ -74,13 +74,14 @@ constexpr std::array<UInt128, 15> kLnCoefficients = [] {
 // so that x near 1 always meets the table's entry r = 1.
 constexpr std::uint64_t kSqrt2Significand = 0xB504F333F9DE6484u;
 constexpr int kLnOneIndex = 256;
-constexpr std::uint64_t kLnNearOneError = 4;  // in units of 2^-127 of |z| Q; bound 2.65
+constexpr std::uint64_t kLnNearOneError = 4;  // in units of 2^-127 of |z| Q; bound 2.56
 constexpr std::uint64_t kLnError = 4;         // in units of 2^-113 of the sum; bound 3.26
 // The sum is at least ln(1 + 2^-9) in magnitude, 24 leading zeros at most; the guard keeps
 // the scaled error within a word all the same.
 constexpr int kLnMostLeadingZeros = 40;
 
-// The approximation v x 2^shift of a value with `error` units, brought to a top bit 127.
+// v, an approximation within `error` units whose bit 127 stands for 2^top_exponent, shifted
+// so that its top bit is bit 127.
 FixedPointApproximation Normalized(UInt128 v, int top_exponent, bool negative,
                                    std::uint64_t error) {
     const int zeros = LeadingZeros(v);
