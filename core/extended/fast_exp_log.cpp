@@ -1,6 +1,7 @@
 #include "core/extended/fast_exp_log.h"
 
 #include <array>
+#include <span>
 
 #include "core/extended/exp_log_tables.h"
 #include "core/extended/fixed_point.h"
@@ -28,13 +29,12 @@ constexpr UInt128 Reciprocal(std::uint64_t divisor) {
     return ((UInt128(1) << 127) + divisor / 2) / divisor;
 }
 
-// Horner's scheme for sum c_n (s u)^n, s = -1 when `negative`, u = units / 2^128, each c_n
-// and the sum in units of 2^-127; every partial sum stays positive, as u < 2^-8 and the
-// coefficients fall.
-template <std::size_t N>
-UInt128 Polynomial(const std::array<UInt128, N>& coefficients, UInt128 u, bool negative) {
-    UInt128 sum = coefficients[N - 1];
-    for (std::size_t n = N - 1; n-- > 0;) {
+// Horner's scheme: sum c_n (s u)^n + above (s u)^N for the N coefficients given, s = -1
+// when `negative`, u = units / 2^128, each c_n, `above` and the sum in units of 2^-127;
+// every partial sum stays positive, as u < 2^-8 and the coefficients fall.
+UInt128 Horner(UInt128 above, std::span<const UInt128> coefficients, UInt128 u, bool negative) {
+    UInt128 sum = above;
+    for (std::size_t n = coefficients.size(); n-- > 0;) {
         const UInt128 term = MultiplyHigh(sum, u);
         sum = negative ? coefficients[n] - term : coefficients[n] + term;
     }
@@ -63,18 +63,39 @@ constexpr std::uint64_t kExpError = 4;  // in units of 2^-127 of T e^r; proven b
 
 // ---- ln x ----
 
-// 1 / (n + 1) for n = 0 ... 14: ln(1 + z) / z to 2^-130 for |z| < 2^-8.4.
-constexpr std::array<UInt128, 15> kLnCoefficients = [] {
-    std::array<UInt128, 15> c{};
+// 1 / (n + 1) for n = 0 ... 14: ln(1 + z) / z to 2^-130 for |z| < 2^-8.4. Terms from z^8 on
+// weigh below 2^-67, so 64 bits carry them: round(2^64 / (n + 1)) for n = 8 ... 14.
+constexpr std::array<UInt128, 8> kLnCoefficients = [] {
+    std::array<UInt128, 8> c{};
     for (std::size_t n = 0; n < c.size(); ++n) c[n] = Reciprocal(n + 1);
     return c;
 }();
+constexpr std::array<std::uint64_t, 7> kLnTailCoefficients = [] {
+    std::array<std::uint64_t, 7> c{};
+    for (std::size_t n = 0; n < c.size(); ++n) {
+        const std::uint64_t divisor = n + 9;
+        c[n] = Low(((UInt128(1) << 64) + divisor / 2) / divisor);
+    }
+    return c;
+}();
+
+// Q(z) = sum (-z)^n / (n + 1), z = +-u / 2^128, in units of 2^-127: the tail in 64 bits,
+// then the leading terms in 128.
+UInt128 LnSeries(UInt128 u, bool negative) {
+    const std::uint64_t u64 = High(u);
+    std::uint64_t tail = kLnTailCoefficients.back();
+    for (std::size_t n = kLnTailCoefficients.size() - 1; n-- > 0;) {
+        const std::uint64_t term = High(MultiplyWide(tail, u64));
+        tail = negative ? kLnTailCoefficients[n] - term : kLnTailCoefficients[n] + term;
+    }
+    return Horner(UInt128(tail) << 63, kLnCoefficients, u, negative);
+}
 
 // sqrt(2) x 2^63, rounded down: significands from here on are halved (the exponent raised),
 // so that x near 1 always meets the table's entry r = 1.
 constexpr std::uint64_t kSqrt2Significand = 0xB504F333F9DE6484u;
 constexpr int kLnOneIndex = 256;
-constexpr std::uint64_t kLnNearOneError = 4;  // in units of 2^-127 of |z| Q; bound 2.56
+constexpr std::uint64_t kLnNearOneError = 4;  // in units of 2^-127 of |z| Q; bound 2.62
 constexpr std::uint64_t kLnError = 4;         // in units of 2^-113 of the sum; bound 3.26
 // The sum is at least ln(1 + 2^-9) in magnitude, 24 leading zeros at most; the guard keeps
 // the scaled error within a word all the same.
@@ -122,7 +143,9 @@ std::optional<FixedPointApproximation> ExpApproximation(const ExtendedBits& x) {
     const auto j = static_cast<std::size_t>(signed_k & 255);
     const auto a = static_cast<int>(signed_k >> 8);  // floor(k / 256)
     // e^x = 2^a T e^r, T = 2^(j/256); e^r = 1 + r P(r), r P(r) in units of 2^-128.
-    const UInt128 p = Polynomial(kExpCoefficients, r, r_negative);
+    const UInt128 p =
+        Horner(kExpCoefficients.back(),
+               std::span(kExpCoefficients).first(kExpCoefficients.size() - 1), r, r_negative);
     const UInt128 rp = MultiplyHigh(p, r << 1);
     const UInt128 t = Word(exp_log_tables::kExp2Fraction[j]);
     const UInt128 correction = MultiplyHigh(t, rp);
@@ -150,7 +173,7 @@ std::optional<FixedPointApproximation> LnApproximation(const ExtendedBits& x) {
     const UInt128 one = UInt128(1) << (79 + folded);
     const bool z_negative = product < one;
     const UInt128 z = (z_negative ? one - product : product - one) << (49 - folded);
-    const UInt128 q = Polynomial(kLnCoefficients, z, !z_negative);
+    const UInt128 q = LnSeries(z, !z_negative);
     if (e_folded == 0 && j == kLnOneIndex) {
         // ln x = z Q(z) alone, to the relative precision of z's own exact bits.
         const int zeros = LeadingZeros(z);
