@@ -270,8 +270,8 @@ TEST(FastExpLog, HandsTheHardCasesToMpfr) {
     const Case cases[] = {
         // e^x has 75 equal bits after its rounding bit.
         {"Exp", ExtendedBits{0xB12D63DFD2A55D39u, kBias - 14, true}, FastExp, Exp, mpfr_exp},
-        // ln(1 + 2^-63) = 2^-63 - 2^-127 + 2^-190 / 3: a 64-bit value and a third of 2^-63
-        // of a step.
+        // ln(1 + 2^-63) = 2^-63 - 2^-127 + 2^-190 / 3: an 80-bit value, and beyond it a
+        // third of 2^-63 of a step.
         {"Ln", ExtendedBits{kOne | 1, kBias, false}, FastLn, Ln, mpfr_log},
     };
     for (const Case& c : cases) {
