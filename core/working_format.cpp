@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/extended/fast_exp_log.h"
 #include "core/extended/fast_trigonometry.h"
 #include "core/extended/mpfr_extended.h"
 #include "core/faults.h"
@@ -44,6 +45,7 @@ Extended CheckedDivide(Extended a, Extended b) {
 Extended Ln(Extended x) {
     if (IsZero(x)) throw EZeroDivide();
     if (x < 0) throw EInvalidOp();
+    if (const auto fast = FastLn(BitsOf(x))) return FromBits(*fast);
     return CorrectlyRounded(mpfr_log, x);
 }
 
@@ -53,6 +55,8 @@ Extended LnTen() {
 }
 
 Extended Exp(Extended x) {
+    // The fast path's results are normal, never INF.
+    if (const auto fast = FastExp(BitsOf(x))) return FromBits(*fast);
     const Extended result = CorrectlyRounded(mpfr_exp, x);
     if (IsInf(result)) throw EOverflow();
     return result;

@@ -12,11 +12,12 @@ namespace calc {
 
 // The primitive steps of every key. Faults are found by testing operands and results,
 // never by processor traps, so the fault masks stay as the process has them. Ln, Exp, Sin and
-// Cos give the 80-bit value nearest the exact result (ties to even), through GNU MPFR on every
-// machine, so that the digits are the same everywhere; MPFR's own exponent range and flags
-// are put back after each. Sin and Cos take MPFR's result from an integer fast path where it
-// proves it (core/extended/fast_trigonometry.h). The processor's flags they and the arithmetic
-// raise are cleared by a key's FloatingPointScope.
+// Cos give the 80-bit value nearest the exact result (ties to even), the same bits on every
+// machine: from an integer fixed-point evaluation where its proven error bound decides the
+// rounding (core/extended/fast_exp_log.h, core/extended/fast_trigonometry.h), otherwise
+// through GNU MPFR, whose own exponent range and flags are put back after each.
+// The processor's flags they and the arithmetic raise are cleared by a key's
+// FloatingPointScope.
 Extended CheckedDivide(Extended a, Extended b);  // EZeroDivide for b = 0, EInvalidOp for 0 / 0
 Extended Ln(Extended x);                         // EZeroDivide at 0, EInvalidOp below
 Extended Exp(Extended x);   // EOverflow above the working range; 0 or subnormal below it

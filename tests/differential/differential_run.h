@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 #include <string_view>
+
+#include "core/extended/extended_bits.h"
 
 namespace calc::reference {
 
@@ -23,6 +26,14 @@ inline long EnvironmentNumber(const char* name, long fallback) {
 inline std::mt19937_64 Generator(std::string_view name) {
     const auto seed = static_cast<std::uint64_t>(EnvironmentNumber("CALC87_DIFF_SEED", 87));
     return std::mt19937_64(seed ^ std::hash<std::string_view>{}(name));
+}
+
+// An 80-bit value's fields, as a mismatch shows them: sign, biased exponent, significand.
+inline std::string Shown(const ExtendedBits& b) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%c%04x:%016llx", b.negative ? '-' : '+',
+                  unsigned{b.biased_exponent}, static_cast<unsigned long long>(b.significand));
+    return text;
 }
 
 // Counts mismatches and reports the first few in full.

@@ -28,13 +28,6 @@ namespace {
 
 long CaseCount() { return EnvironmentNumber("CALC87_MATH_COUNT", 10000); }
 
-std::string Shown(const ExtendedBits& b) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%04x:%016llx", b.negative ? '-' : '+',
-                  unsigned{b.biased_exponent}, static_cast<unsigned long long>(b.significand));
-    return text;
-}
-
 // ---- Arguments ----
 
 // Every binade from 2^-30 to the last below 2^63, from where the keys give +0.

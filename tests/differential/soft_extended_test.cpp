@@ -135,13 +135,7 @@ ExtendedBits NearDoubleGrid(Random& random) {
     return ExtendedBits{significand, static_cast<std::uint16_t>(biased), (random() & 1) != 0};
 }
 
-std::string Shown(const ExtendedBits& b) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%c%04x:%016llx", b.negative ? '-' : '+',
-                  unsigned{b.biased_exponent}, static_cast<unsigned long long>(b.significand));
-    return text;
-}
-
+using reference::Shown;  // the fields; a double shows as itself
 std::string Shown(double d) {
     char text[40];
     std::snprintf(text, sizeof text, "%a", d);
