@@ -1,14 +1,10 @@
 #include "ui/accessibility/entry_field_accessible.h"
 
-#include <QFontMetrics>
-#include <QLineEdit>
-
-#include "ui/qt_seam/line_edit_internals.h"
 #include "ui/window/entry_field.h"
 
 namespace calc87 {
 
-EntryFieldAccessible::EntryFieldAccessible(QLineEdit* field)
+EntryFieldAccessible::EntryFieldAccessible(EntryField* field)
     : QAccessibleWidget(field, QAccessible::EditableText) {
     addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     addControllingSignal(QStringLiteral("returnPressed()"));
@@ -19,23 +15,23 @@ QAccessibleInterface* EntryFieldAccessible::For(const QString& class_name, QObje
     return new EntryFieldAccessible(static_cast<EntryField*>(object));
 }
 
-QLineEdit* EntryFieldAccessible::Field() const { return static_cast<QLineEdit*>(object()); }
+EntryField* EntryFieldAccessible::Field() const { return static_cast<EntryField*>(object()); }
 
 QString EntryFieldAccessible::text(QAccessible::Text t) const {
-    const QString value = t == QAccessible::Value ? Field()->text() : QString();
+    const QString value = t == QAccessible::Value ? Field()->Text() : QString();
     return value.isEmpty() ? QAccessibleWidget::text(t) : value;
 }
 
 void EntryFieldAccessible::setText(QAccessible::Text t, const QString& text) {
     if (t == QAccessible::Value)
-        Field()->setText(text);
+        Field()->SetWholeText(text);
     else
         QAccessibleWidget::setText(t, text);
 }
 
 QAccessible::State EntryFieldAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
-    const QLineEdit* field = Field();
+    const EntryField* field = Field();
     if (field->isReadOnly())
         state.readOnly = true;
     else
@@ -70,35 +66,33 @@ QString EntryFieldAccessible::attributes(int offset, int* startOffset, int* endO
     return QString();
 }
 
-int EntryFieldAccessible::cursorPosition() const { return Field()->cursorPosition(); }
+int EntryFieldAccessible::cursorPosition() const { return int(Field()->CursorPosition()); }
 
 QRect EntryFieldAccessible::characterRect(int offset) const {
-    QLineEdit* field = Field();
-    const QString ch = text(offset, offset + 1);
-    if (ch.isEmpty()) return QRect();
-    // Known only to the line edit's private text control, as for Qt's own interface.
-    const QFontMetrics fm(field->font());
-    const QRect r(qRound(LineEditInternals(*field).XOf(offset)), field->textMargins().top(),
-                  fm.horizontalAdvance(ch), fm.height());
-    return r.translated(field->mapToGlobal(QPoint(0, 0)));
+    EntryField* field = Field();
+    const QRect r = field->CharacterRect(offset);
+    return r.isNull() ? r : r.translated(field->mapToGlobal(QPoint(0, 0)));
 }
 
-int EntryFieldAccessible::selectionCount() const { return Field()->hasSelectedText() ? 1 : 0; }
+int EntryFieldAccessible::selectionCount() const {
+    return Field()->SelectionEnd() > Field()->SelectionStart() ? 1 : 0;
+}
 
 int EntryFieldAccessible::offsetAtPoint(const QPoint& point) const {
-    return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
+    return int(Field()->PositionAt(Field()->mapFromGlobal(point)));
 }
 
 void EntryFieldAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0) return;
-    *startOffset = Field()->selectionStart();
-    *endOffset = *startOffset + int(Field()->selectedText().size());
+    if (selectionCount() == 0) return;
+    *startOffset = int(Field()->SelectionStart());
+    *endOffset = int(Field()->SelectionEnd());
 }
 
 QString EntryFieldAccessible::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset) return QString();
-    return Field()->text().mid(startOffset, endOffset - startOffset);
+    return Field()->TextRange(startOffset, endOffset);
 }
 
 // Offset -2 stands for the caret.
@@ -125,32 +119,32 @@ QString EntryFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundary
 }
 
 void EntryFieldAccessible::removeSelection(int selectionIndex) {
-    if (selectionIndex == 0) Field()->deselect();
+    if (selectionIndex == 0) Field()->SetCursorPosition(Field()->CursorPosition());
 }
 
-void EntryFieldAccessible::setCursorPosition(int position) { Field()->setCursorPosition(position); }
+void EntryFieldAccessible::setCursorPosition(int position) { Field()->SetCursorPosition(position); }
 
 void EntryFieldAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex == 0) Field()->setSelection(startOffset, endOffset - startOffset);
+    if (selectionIndex == 0) Field()->Select(startOffset, endOffset);
 }
 
-int EntryFieldAccessible::characterCount() const { return int(Field()->text().size()); }
+int EntryFieldAccessible::characterCount() const { return int(Field()->TextSize()); }
 
 void EntryFieldAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    Field()->setCursorPosition(endIndex);
-    Field()->setCursorPosition(startIndex);
+    Field()->SetCursorPosition(endIndex);
+    Field()->SetCursorPosition(startIndex);
 }
 
 void EntryFieldAccessible::deleteText(int startOffset, int endOffset) {
-    Field()->setText(Field()->text().remove(startOffset, endOffset - startOffset));
+    Field()->ReplaceRange(startOffset, endOffset, QString());
 }
 
 void EntryFieldAccessible::insertText(int offset, const QString& text) {
-    Field()->setText(Field()->text().insert(offset, text));
+    Field()->ReplaceRange(offset, offset, text);
 }
 
 void EntryFieldAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    Field()->setText(Field()->text().replace(startOffset, endOffset - startOffset, text));
+    Field()->ReplaceRange(startOffset, endOffset, text);
 }
 
 }  // namespace calc87

@@ -2,19 +2,19 @@
 
 #include <QAccessibleWidget>
 
-class QLineEdit;
-
 namespace calc87 {
 
+class EntryField;
+
 // The entry field as Qt's own line edit presents it (editable text, its text, caret,
-// selection and editing), but with one attribute run over the
-// whole text. Qt 6.4 reports an empty run at every offset, and Orca builds the line it speaks
+// selection and editing), whichever of its texts it holds, but with one attribute run over the
+// whole text, and an edit is one step that can be undone. Qt 6.4 reports an empty run at every offset, and Orca builds the line it speaks
 // from the runs, which dropped the last character ("12345" was read as "1234").
 class EntryFieldAccessible final : public QAccessibleWidget,
                                    public QAccessibleTextInterface,
                                    public QAccessibleEditableTextInterface {
 public:
-    explicit EntryFieldAccessible(QLineEdit* field);
+    explicit EntryFieldAccessible(EntryField* field);
 
     // For the factory that hands out the window's interfaces.
     static QAccessibleInterface* For(const QString& class_name, QObject* object);
@@ -51,7 +51,7 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    QLineEdit* Field() const;
+    EntryField* Field() const;
     int OffsetOrCaret(int offset) const;
 };
 
