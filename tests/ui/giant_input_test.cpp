@@ -93,7 +93,8 @@ private Q_SLOTS:
     // and rejected whole by the core, never a crash or a hang.
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
-        const qsizetype size = EntryField::kLongText + 7;
+        // Longer in bytes than in characters.
+        const qsizetype size = 2 * EntryField::kLongText;
         QTest::newRow("NUL bytes") << QByteArray("12\0003\0", 5).repeated(size / 5 + 1);
         QTest::newRow("invalid UTF-8")
             << QByteArray("1\xff\xfe\xc3(\xe2\x82\xed\xa0\x80\xf4\x90\x80\x80").repeated(size / 16 + 1);
@@ -148,9 +149,10 @@ private Q_SLOTS:
         QCOMPARE(field->SelectionEnd(), text.size());
         QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QApplication::clipboard()->text() == text);
+        // The paste, undone whole and done again.
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(field->Text().isEmpty());
-        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(field->Text() == text);
 
         // The window's keys read and set the display through the core.
