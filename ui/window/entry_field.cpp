@@ -54,7 +54,7 @@ bool EntryField::WouldBeLong(qsizetype inserted) const {
     return TextSize() - (SelectionEnd() - SelectionStart()) + inserted >= kLongText;
 }
 
-void EntryField::HoldLong(const QString& text, qsizetype caret, qsizetype anchor) {
+bool EntryField::HoldLong(const QString& text, qsizetype caret, qsizetype anchor) {
     if (!long_) {
         long_ = std::make_unique<LongTextEditor>(*this, [this] {
             QStyleOptionFrame panel;
@@ -65,7 +65,7 @@ void EntryField::HoldLong(const QString& text, qsizetype caret, qsizetype anchor
         QLineEdit::setText(QString());
         if (hasFocus()) long_->FocusIn(Qt::OtherFocusReason);
     }
-    long_->SetText(text, caret, anchor);
+    return long_->SetText(text, caret, anchor);
 }
 
 void EntryField::HoldLongNow() { HoldLong(text(), CursorPosition(), Anchor()); }
@@ -110,9 +110,7 @@ QString EntryField::TextRange(qsizetype from, qsizetype to) const {
 
 void EntryField::SetWholeText(const QString& text) {
     if (text.size() >= kLongText) {
-        const bool changed = TextSize() != text.size() || Text() != text;
-        HoldLong(text, text.size(), text.size());
-        if (changed) Q_EMIT textChanged(text);
+        if (HoldLong(text, text.size(), text.size())) Q_EMIT textChanged(text);
     } else if (long_) {
         HoldShort(text, text.size(), text.size());
         Q_EMIT textChanged(text);

@@ -77,7 +77,8 @@ protected:
 
 private:
     bool WouldBeLong(qsizetype inserted) const;
-    void HoldLong(const QString& text, qsizetype caret, qsizetype anchor);
+    // Whether the text changed.
+    bool HoldLong(const QString& text, qsizetype caret, qsizetype anchor);
     // The short text as it is, caret and selection included.
     void HoldLongNow();
     qsizetype Anchor() const;

@@ -2,7 +2,8 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
-#include <limits>
+
+#include "ui/window/displayed_text.h"
 
 namespace calc87 {
 
@@ -10,104 +11,104 @@ namespace {
 
 constexpr float kUnmeasured = -1;
 
-// Characters whose laid-out width is the sum of their advances: Latin, Greek and Cyrillic
-// without combining marks or controls.
-bool StandsAlone(char16_t c) {
-    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x0300 && c != 0xAD) ||
-           (c >= 0x0370 && c < 0x0483) || (c >= 0x048A && c < 0x0590);
-}
-
 }  // namespace
 
 LineMetrics::LineMetrics(const QFont& font) : font_(font), advances_(0x10000, kUnmeasured) {}
 
-void LineMetrics::Forget() {
-    blocks_ = {};
-    layout_.reset();
-}
-
-QStringView LineMetrics::BlockText(QStringView text, std::size_t block) {
-    const qsizetype start = qsizetype(block) * kBlock;
-    return text.sliced(start, std::min(kBlock, text.size() - start));
-}
-
-qreal LineMetrics::Advance(QChar c) const {
+qreal LineMetrics::Advance(QStringView text, qsizetype i, qsizetype* units) const {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *units = 2;
+        const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
+        const auto found = astral_advances_.constFind(code);
+        if (found != astral_advances_.cend()) return *found;
+        const float advance = float(QFontMetricsF(font_).horizontalAdvance(text.sliced(i, 2).toString()));
+        astral_advances_.insert(code, advance);
+        return advance;
+    }
+    *units = 1;
     float& advance = advances_[c.unicode()];
     if (advance == kUnmeasured)
         advance = float(QFontMetricsF(font_).horizontalAdvance(Displayed(c)));
     return advance;
 }
 
-bool LineMetrics::NeedsShaping(QStringView block) const {
-    return std::any_of(block.begin(), block.end(),
-                       [](QChar c) { return !StandsAlone(Displayed(c).unicode()); });
-}
-
-void LineMetrics::Measure(QStringView text, qsizetype from) {
-    layout_.reset();
-    const std::size_t count = std::size_t((text.size() + kBlock - 1) / kBlock);
-    const std::size_t first = std::min(std::size_t(std::max<qsizetype>(from, 0) / kBlock),
-                                       std::min(blocks_.size(), count));
-    blocks_.resize(count);
-    for (std::size_t block = first; block < count; ++block) {
-        const QStringView chars = BlockText(text, block);
-        qreal width = 0;
-        const bool shaped = NeedsShaping(chars);
-        if (shaped) {
-            width = ShapedBlock(text, block).naturalTextWidth();
-        } else {
-            for (const QChar c : chars) width += Advance(c);
+qreal LineMetrics::Cut(QStringView text, qsizetype from, qsizetype to, qreal x,
+                       std::vector<Block>& into) const {
+    qsizetype i = from;
+    while (i < to) {
+        into.push_back({i, x});
+        const qsizetype end = std::min(i + kBlock, to);
+        while (i < end || (i < to && text[i].isLowSurrogate())) {
+            qsizetype units = 1;
+            x += Advance(text, i, &units);
+            i += units;
         }
-        blocks_[block] = {BlockStart(block) + width, shaped};
     }
+    return x;
 }
 
-QTextLine LineMetrics::ShapedBlock(QStringView text, std::size_t block) const {
-    if (!layout_ || layout_block_ != block) {
-        layout_ = std::make_unique<QTextLayout>(Displayed(BlockText(text, block)), font_);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout_->setTextOption(option);
-        layout_->beginLayout();
-        layout_->createLine();
-        layout_->endLayout();
-        layout_block_ = block;
+void LineMetrics::Measure(QStringView text) {
+    std::vector<Block> blocks;
+    blocks.reserve(std::size_t(text.size() / kBlock + 2));
+    const qreal width = Cut(text, 0, text.size(), 0, blocks);
+    blocks.push_back({text.size(), width});
+    blocks_ = std::move(blocks);
+}
+
+std::size_t LineMetrics::BlockOf(qsizetype position) const {
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end() - 1, position,
+                                        [](qsizetype p, const Block& b) { return p < b.start; });
+    return after == blocks_.begin() ? 0 : std::size_t(after - blocks_.begin() - 1);
+}
+
+void LineMetrics::Update(QStringView text, qsizetype from, qsizetype removed, qsizetype inserted) {
+    if (blocks_.size() < 2) {
+        Measure(text);
+        return;
     }
-    return layout_->lineAt(0);
+    // The blocks the edit touches, [first, last), in the text before it.
+    const std::size_t first = BlockOf(from);
+    std::size_t last = BlockOf(from + removed) + 1;
+    last = std::min(last, blocks_.size() - 1);
+    const qsizetype delta = inserted - removed;
+    const qsizetype region_start = blocks_[first].start;
+    const qsizetype region_end = blocks_[last].start + delta;
+    std::vector<Block> region;
+    const qreal region_end_x = Cut(text, region_start, region_end, blocks_[first].x, region);
+    const qreal shift = region_end_x - blocks_[last].x;
+    for (std::size_t b = last; b < blocks_.size(); ++b) {
+        blocks_[b].start += delta;
+        blocks_[b].x += shift;
+    }
+    blocks_.erase(blocks_.begin() + std::ptrdiff_t(first), blocks_.begin() + std::ptrdiff_t(last));
+    blocks_.insert(blocks_.begin() + std::ptrdiff_t(first), region.begin(), region.end());
 }
 
 qreal LineMetrics::XOf(QStringView text, qsizetype position) const {
     position = std::clamp<qsizetype>(position, 0, text.size());
-    if (blocks_.empty()) return 0;
-    const std::size_t block = std::min(std::size_t(position / kBlock), blocks_.size() - 1);
-    const qsizetype within = position - qsizetype(block) * kBlock;
-    if (blocks_[block].shaped)
-        return BlockStart(block) + ShapedBlock(text, block).cursorToX(int(within));
-    qreal x = BlockStart(block);
-    for (const QChar c : BlockText(text, block).first(within)) x += Advance(c);
+    const Block& block = blocks_[BlockOf(position)];
+    qreal x = block.x;
+    qsizetype units = 1;
+    for (qsizetype i = block.start; i < position; i += units) x += Advance(text, i, &units);
     return x;
 }
 
 qsizetype LineMetrics::PositionAt(QStringView text, qreal x) const {
-    if (blocks_.empty() || x <= 0) return 0;
+    if (x <= 0 || blocks_.size() < 2) return 0;
     if (x >= Width()) return text.size();
-    const auto found = std::upper_bound(blocks_.begin(), blocks_.end(), x,
-                                        [](qreal at, const Block& b) { return at < b.end; });
-    const std::size_t block = std::size_t(found - blocks_.begin());
-    const qsizetype start = qsizetype(block) * kBlock;
-    const qreal local = x - BlockStart(block);
-    if (found->shaped)
-        return start + ShapedBlock(text, block).xToCursor(local, QTextLine::CursorBetweenCharacters);
-    qreal left = 0;
-    qsizetype i = 0;
-    for (const QChar c : BlockText(text, block)) {
-        const qreal advance = Advance(c);
-        if (local < left + advance / 2) break;
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), x,
+                                        [](qreal at, const Block& b) { return at < b.x; });
+    const Block& block = *(after - 1);
+    qreal left = block.x;
+    qsizetype i = block.start;
+    qsizetype units = 1;
+    for (; i < text.size(); i += units) {
+        const qreal advance = Advance(text, i, &units);
+        if (x < left + advance / 2) break;
         left += advance;
-        ++i;
     }
-    return start + i;
+    return i;
 }
 
 }  // namespace calc87

@@ -1,57 +1,52 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
-#include <QTextLayout>
-#include <memory>
+#include <QHash>
+#include <QStringView>
 #include <vector>
-
-#include "ui/window/displayed_text.h"
 
 namespace calc87 {
 
-
 // Where each caret position of a one-line text lies, for texts of any length, without laying
-// the whole text out. The text is measured in blocks of kBlock characters whose running sums of
-// advance widths are kept: a block of characters that need no shaping adds up per-character
-// advances, any other block is laid out by itself. So a position's x, or the position at an x,
-// costs a binary search and one block. Blocks follow each other from left to right: a block's
-// right-to-left run keeps its order within the block only.
+// the whole text out: the text is cut in blocks of about kBlock characters, each with its
+// start's x, as the sum of the characters' advances before it. So a position's x, or the
+// position at an x, costs a binary search and one block, and an edit measures only the blocks
+// it touches. Kerning, shaping and the order of right-to-left runs are left to the layout of
+// the slice in view: here characters only add up.
 class LineMetrics {
 public:
     static constexpr qsizetype kBlock = 2048;
 
     explicit LineMetrics(const QFont& font);
 
-    // Measures `text` again from `from` on; what comes before is as it was. The other calls
-    // take the text last measured.
-    void Measure(QStringView text, qsizetype from = 0);
-    void Forget();
+    void Measure(QStringView text);
+    // After [from, from + removed) of the text last measured became [from, from + inserted)
+    // of `text`.
+    void Update(QStringView text, qsizetype from, qsizetype removed, qsizetype inserted);
 
-    qreal Width() const { return blocks_.empty() ? 0 : blocks_.back().end; }
+    qreal Width() const { return blocks_.back().x; }
+    // Both take the text last measured.
     qreal XOf(QStringView text, qsizetype position) const;
-    // The caret position nearest to `x`.
     qsizetype PositionAt(QStringView text, qreal x) const;
 
 private:
     struct Block {
-        // The running sum of widths up to the block's end.
-        qreal end;
-        bool shaped;
+        qsizetype start;
+        qreal x;
     };
 
-    qreal Advance(QChar c) const;
-    bool NeedsShaping(QStringView block) const;
-    qreal BlockStart(std::size_t block) const { return block == 0 ? 0 : blocks_[block - 1].end; }
-    static QStringView BlockText(QStringView text, std::size_t block);
-    QTextLine ShapedBlock(QStringView text, std::size_t block) const;
+    // The advance of the character at `i`, and how many code units it takes.
+    qreal Advance(QStringView text, qsizetype i, qsizetype* units) const;
+    // Blocks for [from, to) of `text`, starting at x; gives the x at `to`.
+    qreal Cut(QStringView text, qsizetype from, qsizetype to, qreal x,
+              std::vector<Block>& into) const;
+    std::size_t BlockOf(qsizetype position) const;
 
     QFont font_;
-    std::vector<Block> blocks_;
+    // The last one starts at the text's end, at its width.
+    std::vector<Block> blocks_{{0, 0}};
     mutable std::vector<float> advances_;
-    // The last shaped block laid out, for positions within it.
-    mutable std::unique_ptr<QTextLayout> layout_;
-    mutable std::size_t layout_block_ = 0;
+    mutable QHash<char32_t, float> astral_advances_;
 };
 
 }  // namespace calc87

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/window/displayed_text.h"
 #include "ui/window/text_boundaries.h"
 
 namespace calc87 {
@@ -130,7 +131,7 @@ LongTextEditor::LongTextEditor(QLineEdit& field, std::function<QStyleOptionFrame
       font_(Unshaped(field.font())),
       metrics_(font_) {}
 
-void LongTextEditor::SetText(QString text, qsizetype caret, qsizetype anchor) {
+bool LongTextEditor::SetText(QString text, qsizetype caret, qsizetype anchor) {
     const QString before = text_.Text();
     const qsizetype caret_before = text_.Caret();
     const qsizetype anchor_before = text_.Anchor();
@@ -138,17 +139,22 @@ void LongTextEditor::SetText(QString text, qsizetype caret, qsizetype anchor) {
     const qsizetype shared = std::mismatch(before.begin(), before.end(), text.begin(), text.end())
                                  .first -
                              before.begin();
+    const bool changed = shared < before.size() || shared < text.size();
     text_.SetText(std::move(text));
     text_.Select(anchor, caret);
-    metrics_.Measure(text_.Text(), shared);
-    ++text_revision_;
-    HearChange({shared, before.mid(shared, kHeardChange), text_.Text().mid(shared, kHeardChange)});
+    if (changed) {
+        metrics_.Update(text_.Text(), shared, before.size() - shared, text_.Size() - shared);
+        ++text_revision_;
+        HearChange(
+            {shared, before.mid(shared, kHeardChange), text_.Text().mid(shared, kHeardChange)});
+    }
     CaretMoved(caret_before, anchor_before);
     field_.update();
+    return changed;
 }
 
 void LongTextEditor::Changed(const LongText::Change& change) {
-    metrics_.Measure(text_.Text(), change.position);
+    metrics_.Update(text_.Text(), change.position, change.removed.size(), change.inserted.size());
     ++text_revision_;
     HearChange(change);
     field_.update();

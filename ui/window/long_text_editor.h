@@ -46,8 +46,8 @@ public:
     quint64 TextRevision() const { return text_revision_; }
     quint64 CaretRevision() const { return caret_revision_; }
 
-    // Without history, the caret and selection as given.
-    void SetText(QString text, qsizetype caret, qsizetype anchor);
+    // Without history, the caret and selection as given; whether the text changed.
+    bool SetText(QString text, qsizetype caret, qsizetype anchor);
     void Select(qsizetype anchor, qsizetype caret);
     void Replace(qsizetype from, qsizetype to, QString with,
                  LongText::Kind kind = LongText::Kind::kOther);
