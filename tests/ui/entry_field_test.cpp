@@ -29,7 +29,9 @@ namespace {
 constexpr qsizetype kLong = 2 * EntryField::kLongText;
 
 // Cyrillic, Latin kerning pairs, digits, separators and the comma.
-QString Mixed(qsizetype size) { return Repeated(QStringLiteral("Калькулятор AVATAR 12,5 Ту "), size); }
+QString Mixed(qsizetype size) {
+    return Repeated(QStringLiteral("Калькулятор AVATAR 12,5 Ту "), size);
+}
 
 QFont Unshaped(QFont font) {
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -197,21 +199,42 @@ private Q_SLOTS:
         const auto shift = [](Qt::Key k) { return QKeyCombination(Qt::ShiftModifier, k); };
         const auto plain = [](Qt::Key k) { return QKeyCombination(Qt::NoModifier, k); };
         const QList<QKeyCombination> walk{
-            plain(Qt::Key_Left),  plain(Qt::Key_Left),  shift(Qt::Key_Left), plain(Qt::Key_Right),
-            ctrl(Qt::Key_Left),   ctrl(Qt::Key_Left),   ctrl(Qt::Key_Left),  ctrl(Qt::Key_Right),
+            plain(Qt::Key_Left),
+            plain(Qt::Key_Left),
+            shift(Qt::Key_Left),
+            plain(Qt::Key_Right),
+            ctrl(Qt::Key_Left),
+            ctrl(Qt::Key_Left),
+            ctrl(Qt::Key_Left),
+            ctrl(Qt::Key_Right),
             QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_Left),
-            plain(Qt::Key_Delete), plain(Qt::Key_Left), plain(Qt::Key_Backspace),
-            plain(Qt::Key_Delete), ctrl(Qt::Key_Backspace), plain(Qt::Key_End),
-            plain(Qt::Key_Backspace), ctrl(Qt::Key_Z), ctrl(Qt::Key_Z),
+            plain(Qt::Key_Delete),
+            plain(Qt::Key_Left),
+            plain(Qt::Key_Backspace),
+            plain(Qt::Key_Delete),
+            ctrl(Qt::Key_Backspace),
+            plain(Qt::Key_End),
+            plain(Qt::Key_Backspace),
+            ctrl(Qt::Key_Z),
+            ctrl(Qt::Key_Z),
             QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_Z),
-            plain(Qt::Key_Home), shift(Qt::Key_Right), ctrl(Qt::Key_Right), plain(Qt::Key_Delete)};
+            plain(Qt::Key_Home),
+            shift(Qt::Key_Right),
+            ctrl(Qt::Key_Right),
+            plain(Qt::Key_Delete)};
         QTest::newRow("words and separators") << QStringLiteral("ab 1,5+2.5  (cd)=e") << walk;
         QTest::newRow("combining marks") << QStringLiteral("e\u0301e\u0301\u0302 x\u0301") << walk;
         QTest::newRow("piled combining marks")
             << QStringLiteral("a") + QString(300, QChar(0x0301)) + QStringLiteral(" b") << walk;
         QTest::newRow("surrogates") << QStringLiteral("1😀2😀😀 🇷🇺") << walk;
         QTest::newRow("right-to-left") << QStringLiteral("12 שלום עולם 34") << walk;
-        QTest::newRow("NUL and controls") << QStringView(u"1\0" u"2\t3\1" u"4", 7).toString() << walk;
+        QTest::newRow("NUL and controls") << QStringView(
+                                                 u"1\0"
+                                                 u"2\t3\1"
+                                                 u"4",
+                                                 7)
+                                                 .toString()
+                                          << walk;
         QTest::newRow("replacement characters") << QStringLiteral("7\uFFFD\uFFFD8") << walk;
     }
 
@@ -438,8 +461,7 @@ private Q_SLOTS:
         QApplication::sendEvent(field, &commit);
         QCOMPARE(field->Text(), text + QStringLiteral("ё"));
         const qsizetype around = LongTextEditor::kSurrounding;
-        QCOMPARE(Query(*field, Qt::ImSurroundingText).toString(),
-                 field->Text().right(around));
+        QCOMPARE(Query(*field, Qt::ImSurroundingText).toString(), field->Text().right(around));
         QCOMPARE(Query(*field, Qt::ImCursorPosition).toInt(), around);
         field->SetCursorPosition(kLong / 2);
         QCOMPARE(Query(*field, Qt::ImSurroundingText).toString(),
@@ -471,6 +493,13 @@ private Q_SLOTS:
         int end = 0;
         reading->selection(0, &start, &end);
         QCOMPARE(QList<int>({start, end}), QList<int>({5, 9}));
+        // Words are found around the offset, as in the whole text.
+        int word_start = 0;
+        int word_end = 0;
+        const int in_word = int(text.lastIndexOf(QStringLiteral("AVATAR"))) + 2;
+        QCOMPARE(reading->textAtOffset(in_word, QAccessible::WordBoundary, &word_start, &word_end),
+                 QStringLiteral("AVATAR"));
+        QCOMPARE(word_start, in_word - 2);
         const QRect box = reading->characterRect(int(text.size()) - 1);
         QVERIFY(!box.isEmpty());
         QCOMPARE(reading->offsetAtPoint(box.center()), int(text.size()) - 1);

@@ -5,6 +5,8 @@
 // copied, set and cleared through the window, and its memory given back. Larger sizes and the
 // time each step takes are the benchmark's.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -14,7 +16,6 @@
 #include <QTimer>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -97,7 +98,8 @@ private Q_SLOTS:
         const qsizetype size = 2 * EntryField::kLongText;
         QTest::newRow("NUL bytes") << QByteArray("12\0003\0", 5).repeated(size / 5 + 1);
         QTest::newRow("invalid UTF-8")
-            << QByteArray("1\xff\xfe\xc3(\xe2\x82\xed\xa0\x80\xf4\x90\x80\x80").repeated(size / 16 + 1);
+            << QByteArray("1\xff\xfe\xc3(\xe2\x82\xed\xa0\x80\xf4\x90\x80\x80")
+                   .repeated(size / 16 + 1);
         QTest::newRow("right-to-left and left-to-right")
             << QStringLiteral("12 שלום 3,5 مرحبا abc ").repeated(size / 20 + 1).toUtf8();
         QTest::newRow("piled combining marks")
@@ -129,7 +131,8 @@ private Q_SLOTS:
     void tenMegabytes() {
         auto* field = static_cast<EntryField*>(edit_);
         field->SetWholeText(QString());
-        const QString text = calc87::testing::Repeated(QStringLiteral("1234567890"), 10 * kMegabyte);
+        const QString text =
+            calc87::testing::Repeated(QStringLiteral("1234567890"), 10 * kMegabyte);
         QApplication::clipboard()->setText(text);
         const Held before = MemoryHeld();
 

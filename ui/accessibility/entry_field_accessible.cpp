@@ -1,5 +1,8 @@
 #include "ui/accessibility/entry_field_accessible.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ui/window/entry_field.h"
 
 namespace calc87 {
@@ -100,22 +103,82 @@ int EntryFieldAccessible::OffsetOrCaret(int offset) const {
     return offset == -2 ? cursorPosition() : offset;
 }
 
+namespace {
+
+// A stretch of the field's text, searched for characters, words and sentences by Qt's own
+// code, which would otherwise copy and search the whole text.
+class TextStretch final : public QAccessibleTextInterface {
+public:
+    explicit TextStretch(QString text) : text_(std::move(text)) {}
+    void selection(int /*index*/, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*start*/, int /*end*/) override {}
+    void removeSelection(int /*index*/) override {}
+    void setSelection(int /*index*/, int /*start*/, int /*end*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QString text(int start, int end) const override { return text_.mid(start, end - start); }
+    int characterCount() const override { return int(text_.size()); }
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*start*/, int /*end*/) override {}
+    QString attributes(int /*offset*/, int* start, int* end) const override {
+        *start = *end = -1;
+        return {};
+    }
+
+private:
+    QString text_;
+};
+
+// How far either side of the offset a long text is searched.
+constexpr int kStretch = 500;
+
+}  // namespace
+
+QString EntryFieldAccessible::Search(Side side, int offset, QAccessible::TextBoundaryType type,
+                                     int* startOffset, int* endOffset) const {
+    offset = OffsetOrCaret(offset);
+    const int count = characterCount();
+    const bool nearby = type == QAccessible::CharBoundary || type == QAccessible::WordBoundary ||
+                        type == QAccessible::SentenceBoundary;
+    if (nearby && count >= EntryField::kLongText && offset >= 0 && offset <= count) {
+        const int from = std::max(0, offset - kStretch);
+        const TextStretch stretch(Field()->TextRange(from, std::min(count, offset + kStretch)));
+        const QAccessibleTextInterface& searched = stretch;
+        QString found;
+        if (side == Side::kBefore)
+            found = searched.textBeforeOffset(offset - from, type, startOffset, endOffset);
+        else if (side == Side::kAfter)
+            found = searched.textAfterOffset(offset - from, type, startOffset, endOffset);
+        else
+            found = searched.textAtOffset(offset - from, type, startOffset, endOffset);
+        if (*startOffset >= 0) {
+            *startOffset += from;
+            *endOffset += from;
+        }
+        return found;
+    }
+    if (side == Side::kBefore)
+        return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
+    if (side == Side::kAfter)
+        return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
+    return QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
+}
+
 QString EntryFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType type,
                                                int* startOffset, int* endOffset) const {
-    return QAccessibleTextInterface::textBeforeOffset(OffsetOrCaret(offset), type, startOffset,
-                                                      endOffset);
+    return Search(Side::kBefore, offset, type, startOffset, endOffset);
 }
 
 QString EntryFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType type,
                                               int* startOffset, int* endOffset) const {
-    return QAccessibleTextInterface::textAfterOffset(OffsetOrCaret(offset), type, startOffset,
-                                                     endOffset);
+    return Search(Side::kAfter, offset, type, startOffset, endOffset);
 }
 
 QString EntryFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType type,
                                            int* startOffset, int* endOffset) const {
-    return QAccessibleTextInterface::textAtOffset(OffsetOrCaret(offset), type, startOffset,
-                                                  endOffset);
+    return Search(Side::kAt, offset, type, startOffset, endOffset);
 }
 
 void EntryFieldAccessible::removeSelection(int selectionIndex) {

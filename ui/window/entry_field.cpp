@@ -76,8 +76,7 @@ qsizetype EntryField::Anchor() const {
     return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
 }
 
-// By value: the text may be the editor's, which goes first.
-void EntryField::HoldShort(QString text, qsizetype caret, qsizetype anchor) {
+void EntryField::HoldShort(const QString& text, qsizetype caret, qsizetype anchor) {
     if (long_calls_ > 0)
         retired_ = std::move(long_);
     else
@@ -92,8 +91,9 @@ void EntryField::HoldShort(QString text, qsizetype caret, qsizetype anchor) {
 // A text crosses the bound by an edit: QLineEdit's own, or the long text's.
 void EntryField::FitHolder() {
     if (long_ && long_->Model().Size() < kLongText) {
-        const LongText& model = long_->Model();
-        HoldShort(model.Text(), model.Caret(), model.Anchor());
+        // Copied first: the editor goes before QLineEdit takes the text.
+        const QString text = long_->Model().Text();
+        HoldShort(text, long_->Model().Caret(), long_->Model().Anchor());
     } else if (!long_ && text().size() >= kLongText) {
         HoldLongNow();
     }
@@ -120,8 +120,7 @@ void EntryField::SetWholeText(const QString& text) {
 }
 
 void EntryField::ReplaceRange(qsizetype from, qsizetype to, const QString& with) {
-    if (!long_ && TextSize() - (to - from) + with.size() >= kLongText)
-        HoldLongNow();
+    if (!long_ && TextSize() - (to - from) + with.size() >= kLongText) HoldLongNow();
     if (long_) {
         OnLong([&](LongTextEditor& editor) { editor.Replace(from, to, with); });
         return;
@@ -175,8 +174,7 @@ QRect EntryField::CharacterRect(qsizetype position) {
 }
 
 void EntryField::Paste(QClipboard::Mode mode) {
-    if (!long_ && WouldBeLong(QGuiApplication::clipboard()->text(mode).size()))
-        HoldLongNow();
+    if (!long_ && WouldBeLong(QGuiApplication::clipboard()->text(mode).size())) HoldLongNow();
     if (long_) {
         OnLong([mode](LongTextEditor& editor) { editor.Paste(mode); });
     } else if (mode == QClipboard::Clipboard) {
@@ -369,8 +367,7 @@ void EntryField::dropEvent(QDropEvent* event) {
 }
 
 void EntryField::inputMethodEvent(QInputMethodEvent* event) {
-    if (!long_ && !isReadOnly() && WouldBeLong(event->commitString().size()))
-        HoldLongNow();
+    if (!long_ && !isReadOnly() && WouldBeLong(event->commitString().size())) HoldLongNow();
     if (!long_) {
         QLineEdit::inputMethodEvent(event);
         FitHolder();

@@ -82,7 +82,7 @@ private:
     // The short text as it is, caret and selection included.
     void HoldLongNow();
     qsizetype Anchor() const;
-    void HoldShort(QString text, qsizetype caret, qsizetype anchor);
+    void HoldShort(const QString& text, qsizetype caret, qsizetype anchor);
     // Runs `action` on the long text, then tells what changed and lets a text that has become
     // short go back to QLineEdit.
     template <typename Action>

@@ -22,7 +22,8 @@ qreal LineMetrics::Advance(QStringView text, qsizetype i, qsizetype* units) cons
         const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
         const auto found = astral_advances_.constFind(code);
         if (found != astral_advances_.cend()) return *found;
-        const float advance = float(QFontMetricsF(font_).horizontalAdvance(text.sliced(i, 2).toString()));
+        const float advance =
+            float(QFontMetricsF(font_).horizontalAdvance(text.sliced(i, 2).toString()));
         astral_advances_.insert(code, advance);
         return advance;
     }

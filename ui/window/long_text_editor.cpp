@@ -98,8 +98,17 @@ Move MoveOf(const QKeyEvent* event) {
 
 // The edits and commands a key asks for, besides moves and typing.
 enum class Command {
-    kNone, kUndo, kRedo, kCut, kCopy, kPaste, kSelectAll, kDelete, kBackspace,
-    kDeleteWordBefore, kDeleteWordAfter
+    kNone,
+    kUndo,
+    kRedo,
+    kCut,
+    kCopy,
+    kPaste,
+    kSelectAll,
+    kDelete,
+    kBackspace,
+    kDeleteWordBefore,
+    kDeleteWordAfter
 };
 
 Command CommandOf(const QKeyEvent* event) {
@@ -109,10 +118,14 @@ Command CommandOf(const QKeyEvent* event) {
         Command command;
     };
     static constexpr Row kCommands[] = {
-        {K::Undo, Command::kUndo},           {K::Redo, Command::kRedo},
-        {K::Cut, Command::kCut},             {K::Copy, Command::kCopy},
-        {K::Paste, Command::kPaste},         {K::SelectAll, Command::kSelectAll},
-        {K::Delete, Command::kDelete},       {K::DeleteStartOfWord, Command::kDeleteWordBefore},
+        {K::Undo, Command::kUndo},
+        {K::Redo, Command::kRedo},
+        {K::Cut, Command::kCut},
+        {K::Copy, Command::kCopy},
+        {K::Paste, Command::kPaste},
+        {K::SelectAll, Command::kSelectAll},
+        {K::Delete, Command::kDelete},
+        {K::DeleteStartOfWord, Command::kDeleteWordBefore},
         {K::DeleteEndOfWord, Command::kDeleteWordAfter},
     };
     for (const Row& row : kCommands)
@@ -126,19 +139,16 @@ Command CommandOf(const QKeyEvent* event) {
 }  // namespace
 
 LongTextEditor::LongTextEditor(QLineEdit& field, std::function<QStyleOptionFrame()> panel)
-    : field_(field),
-      panel_(std::move(panel)),
-      font_(Unshaped(field.font())),
-      metrics_(font_) {}
+    : field_(field), panel_(std::move(panel)), font_(Unshaped(field.font())), metrics_(font_) {}
 
 bool LongTextEditor::SetText(QString text, qsizetype caret, qsizetype anchor) {
     const QString before = text_.Text();
     const qsizetype caret_before = text_.Caret();
     const qsizetype anchor_before = text_.Anchor();
     // A text that starts as the last one did is measured again only from where they part.
-    const qsizetype shared = std::mismatch(before.begin(), before.end(), text.begin(), text.end())
-                                 .first -
-                             before.begin();
+    const qsizetype shared =
+        std::mismatch(before.begin(), before.end(), text.begin(), text.end()).first -
+        before.begin();
     const bool changed = shared < before.size() || shared < text.size();
     text_.SetText(std::move(text));
     text_.Select(anchor, caret);
@@ -178,9 +188,8 @@ void LongTextEditor::HearChange(const LongText::Change& change) const {
 
 void LongTextEditor::CaretMoved(qsizetype caret_before, qsizetype anchor_before) {
     const bool caret_moved = text_.Caret() != caret_before;
-    const bool selection_changed =
-        (text_.Anchor() != anchor_before || caret_moved) &&
-        (text_.HasSelection() || caret_before != anchor_before);
+    const bool selection_changed = (text_.Anchor() != anchor_before || caret_moved) &&
+                                   (text_.HasSelection() || caret_before != anchor_before);
     if (!caret_moved && !selection_changed) return;
     ++caret_revision_;
     blink_on_ = true;
@@ -439,7 +448,8 @@ const LongTextEditor::Slice& LongTextEditor::SliceInView() {
     slice_.x = metrics_.XOf(text, start);
     slice_.revision = text_revision_;
     slice_.preedit = preedit_;
-    slice_.layout = std::make_unique<QTextLayout>(Displayed(text.sliced(start, end - start)), font_);
+    slice_.layout =
+        std::make_unique<QTextLayout>(Displayed(text.sliced(start, end - start)), font_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -450,8 +460,7 @@ const LongTextEditor::Slice& LongTextEditor::SliceInView() {
         slice_.layout->setPreeditArea(int(caret - start), preedit_);
         QTextCharFormat underlined;
         underlined.setFontUnderline(true);
-        slice_.layout->setFormats(
-            {{int(caret - start), int(preedit_.size()), underlined}});
+        slice_.layout->setFormats({{int(caret - start), int(preedit_.size()), underlined}});
     }
     slice_.layout->beginLayout();
     QTextLine only = slice_.layout->createLine();
@@ -463,8 +472,7 @@ const LongTextEditor::Slice& LongTextEditor::SliceInView() {
 // On the whole line: from the slice in view where it holds the position.
 qreal LongTextEditor::XOf(qsizetype position) {
     const Slice& slice = SliceInView();
-    if (position < slice.start || position > slice.end)
-        return metrics_.XOf(text_.Text(), position);
+    if (position < slice.start || position > slice.end) return metrics_.XOf(text_.Text(), position);
     int local = int(position - slice.start);
     if (!slice.preedit.isEmpty() && position == text_.Caret()) local += preedit_cursor_;
     return slice.x + slice.layout->lineAt(0).cursorToX(local);
@@ -595,8 +603,8 @@ void LongTextEditor::StartDrag() {
     drag->setMimeData(data);
     dragging_ = true;
     dropped_here_ = false;
-    const Qt::DropAction action = drag->exec(field_.isReadOnly() ? Qt::CopyAction
-                                                                 : Qt::CopyAction | Qt::MoveAction);
+    const Qt::DropAction action =
+        drag->exec(field_.isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
     dragging_ = false;
     if (action == Qt::MoveAction && !dropped_here_ && !field_.isReadOnly())
         Replace(start, end, QString());

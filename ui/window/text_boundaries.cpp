@@ -1,10 +1,10 @@
 #include "ui/window/text_boundaries.h"
 
-#include "ui/window/displayed_text.h"
-
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <utility>
+
+#include "ui/window/displayed_text.h"
 
 namespace calc87 {
 
@@ -17,11 +17,37 @@ constexpr qsizetype kContext = 8;
 // The separators between which QLineEdit's word skipping stops.
 bool IsWordSeparator(QChar c) {
     switch (c.unicode()) {
-        case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$':
-        case u':': case u';': case u'-': case u'<': case u'>': case u'[': case u']':
-        case u'(': case u')': case u'{': case u'}': case u'=': case u'/': case u'+':
-        case u'%': case u'&': case u'^': case u'*': case u'\'': case u'"': case u'`':
-        case u'~': case u'|': case u'\\':
+        case u'.':
+        case u',':
+        case u'?':
+        case u'!':
+        case u'@':
+        case u'#':
+        case u'$':
+        case u':':
+        case u';':
+        case u'-':
+        case u'<':
+        case u'>':
+        case u'[':
+        case u']':
+        case u'(':
+        case u')':
+        case u'{':
+        case u'}':
+        case u'=':
+        case u'/':
+        case u'+':
+        case u'%':
+        case u'&':
+        case u'^':
+        case u'*':
+        case u'\'':
+        case u'"':
+        case u'`':
+        case u'~':
+        case u'|':
+        case u'\\':
             return true;
         default:
             return false;
