@@ -77,6 +77,8 @@ qsizetype EntryField::Anchor() const {
 }
 
 void EntryField::HoldShort(const QString& text, qsizetype caret, qsizetype anchor) {
+    // Screen readers hear of the long text's going.
+    long_->SetText(QString(), 0, 0);
     if (long_calls_ > 0)
         retired_ = std::move(long_);
     else
@@ -117,6 +119,17 @@ void EntryField::SetWholeText(const QString& text) {
     } else {
         setText(text);
     }
+}
+
+// A short text goes as QLineEdit's clear() takes it, for what screen readers hear; setText()
+// then drops the undo record clear() keeps of each character.
+void EntryField::ClearText() {
+    if (long_) {
+        SetWholeText(QString());
+        return;
+    }
+    clear();
+    setText(QString());
 }
 
 void EntryField::ReplaceRange(qsizetype from, qsizetype to, const QString& with) {

@@ -32,6 +32,8 @@ public:
     QString TextRange(qsizetype from, qsizetype to) const;
     // The whole text, without undo history, the caret at its end.
     void SetWholeText(const QString& text);
+    // Empties the field, without undo history.
+    void ClearText();
     // Replaces [from, to) as one edit that can be undone.
     void ReplaceRange(qsizetype from, qsizetype to, const QString& with);
 

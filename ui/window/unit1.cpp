@@ -306,8 +306,8 @@ std::string TForm1::Read() const {
 
 void TForm1::Set(const std::string& text) { edit1_->SetWholeText(QString::fromStdString(text)); }
 
-// Not QLineEdit::clear(), which can be undone and so keeps the text.
-void TForm1::Clear() { edit1_->SetWholeText(QString()); }
+// Not QLineEdit::clear() alone, which can be undone and so keeps the text.
+void TForm1::Clear() { edit1_->ClearText(); }
 
 void TForm1::ButtonClick() {
     announcer_->KeyStarted();
