@@ -50,6 +50,15 @@ void EntryField::OnLong(Action&& action) {
     }
 }
 
+template <typename Event, typename Short>
+void EntryField::Route(Event* event, Short&& short_text,
+                       void (LongTextEditor::*long_text)(Event*)) {
+    if (long_)
+        OnLong([event, long_text](LongTextEditor& editor) { (editor.*long_text)(event); });
+    else
+        short_text();
+}
+
 bool EntryField::WouldBeLong(qsizetype inserted) const {
     return TextSize() - (SelectionEnd() - SelectionStart()) + inserted >= kLongText;
 }
@@ -301,19 +310,13 @@ void EntryField::keyPressEvent(QKeyEvent* event) {
 }
 
 void EntryField::mousePressEvent(QMouseEvent* event) {
-    if (!long_) {
-        QLineEdit::mousePressEvent(event);
-        return;
-    }
-    OnLong([event](LongTextEditor& editor) { editor.MousePress(event); });
+    Route(
+        event, [this, event] { QLineEdit::mousePressEvent(event); }, &LongTextEditor::MousePress);
 }
 
 void EntryField::mouseMoveEvent(QMouseEvent* event) {
-    if (!long_) {
-        QLineEdit::mouseMoveEvent(event);
-        return;
-    }
-    OnLong([event](LongTextEditor& editor) { editor.MouseMove(event); });
+    Route(
+        event, [this, event] { QLineEdit::mouseMoveEvent(event); }, &LongTextEditor::MouseMove);
 }
 
 void EntryField::mouseReleaseEvent(QMouseEvent* event) {
@@ -330,11 +333,9 @@ void EntryField::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EntryField::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!long_) {
-        QLineEdit::mouseDoubleClickEvent(event);
-        return;
-    }
-    OnLong([event](LongTextEditor& editor) { editor.MouseDoubleClick(event); });
+    Route(
+        event, [this, event] { QLineEdit::mouseDoubleClickEvent(event); },
+        &LongTextEditor::MouseDoubleClick);
 }
 
 void EntryField::contextMenuEvent(QContextMenuEvent* event) {
@@ -344,19 +345,13 @@ void EntryField::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void EntryField::dragEnterEvent(QDragEnterEvent* event) {
-    if (!long_) {
-        QLineEdit::dragEnterEvent(event);
-        return;
-    }
-    OnLong([event](LongTextEditor& editor) { editor.DragEnter(event); });
+    Route(
+        event, [this, event] { QLineEdit::dragEnterEvent(event); }, &LongTextEditor::DragEnter);
 }
 
 void EntryField::dragMoveEvent(QDragMoveEvent* event) {
-    if (!long_) {
-        QLineEdit::dragMoveEvent(event);
-        return;
-    }
-    OnLong([event](LongTextEditor& editor) { editor.DragMove(event); });
+    Route(
+        event, [this, event] { QLineEdit::dragMoveEvent(event); }, &LongTextEditor::DragMove);
 }
 
 void EntryField::dragLeaveEvent(QDragLeaveEvent* event) {

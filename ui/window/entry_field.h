@@ -90,6 +90,9 @@ private:
     template <typename Action>
     void OnLong(Action&& action);
     void FitHolder();
+    // An event to QLineEdit's handler, or to the editor's while the text is long.
+    template <typename Event, typename Short>
+    void Route(Event* event, Short&& short_text, void (LongTextEditor::*long_text)(Event*));
 
     std::unique_ptr<LongTextEditor> long_;
     // An editor let go while one of its own calls was still running.
