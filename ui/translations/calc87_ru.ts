@@ -4,26 +4,6 @@
 <context>
     <name>Keys</name>
     <message>
-        <source>decimal comma</source>
-        <translation>десятичная запятая</translation>
-    </message>
-    <message>
-        <source>appends a decimal comma or takes it off the end</source>
-        <translation>дописать десятичную запятую или убрать её с конца</translation>
-    </message>
-    <message>
-        <source>comma</source>
-        <translation>запятая</translation>
-    </message>
-    <message>
-        <source>appends or removes a comma, not a decimal point</source>
-        <translation>дописать или убрать запятую, не десятичную точку</translation>
-    </message>
-    <message>
-        <source>appends or removes a comma, not the decimal separator</source>
-        <translation>дописать или убрать запятую, не десятичный разделитель</translation>
-    </message>
-    <message>
         <source>seven</source>
         <translation>семь</translation>
     </message>
@@ -142,6 +122,14 @@
     <message>
         <source>completes the started operations and shows the result</source>
         <translation>выполнить начатые действия и показать результат</translation>
+    </message>
+    <message>
+        <source>comma</source>
+        <translation>запятая</translation>
+    </message>
+    <message>
+        <source>appends a decimal comma or takes it off the end</source>
+        <translation>дописать десятичную запятую или убрать её с конца</translation>
     </message>
     <message>
         <source>change sign</source>
