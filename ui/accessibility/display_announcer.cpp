@@ -1,7 +1,9 @@
 #include "ui/accessibility/display_announcer.h"
 
 #include <QAccessibleWidget>
-#include <QLineEdit>
+#include <utility>
+
+#include "ui/window/entry_field.h"
 
 namespace calc87 {
 
@@ -46,7 +48,7 @@ public:
 
 }  // namespace
 
-DisplayAnnouncer::DisplayAnnouncer(const QLineEdit& display, QWidget* parent)
+DisplayAnnouncer::DisplayAnnouncer(const EntryField& display, QWidget* parent)
     : QWidget(parent), display_(display), empty_(tr("empty")) {
     setObjectName(QStringLiteral("DisplayAnnouncer"));
     setGeometry(0, 0, 0, 0);
@@ -55,11 +57,13 @@ DisplayAnnouncer::DisplayAnnouncer(const QLineEdit& display, QWidget* parent)
     hide();
 }
 
-void DisplayAnnouncer::KeyStarted() { before_ = display_.text(); }
+void DisplayAnnouncer::KeyStarted() { before_ = display_.Text(); }
 
 void DisplayAnnouncer::KeyFinished() {
-    const QString after = display_.text();
-    if (after == before_) return;
+    const QString after = display_.Text();
+    // Not kept: a huge display would stay in memory after "C".
+    const QString before = std::exchange(before_, QString());
+    if (after == before) return;
     announcement_ = Spoken(after, empty_);
     // Hidden and shown again: each showing is one announcement.
     hide();

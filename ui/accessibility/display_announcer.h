@@ -4,9 +4,10 @@
 #include <QWidget>
 
 class QAccessibleInterface;
-class QLineEdit;
 
 namespace calc87 {
+
+class EntryField;
 
 // Tells a screen reader the display after each key that changed it. Orca reads the text
 // changes of the focused object only, and when a key is pressed the key has the focus, not the
@@ -20,7 +21,7 @@ public:
     // Longer texts are spoken up to this many characters and an ellipsis.
     static constexpr qsizetype kSpokenLength = 100;
 
-    DisplayAnnouncer(const QLineEdit& display, QWidget* parent);
+    DisplayAnnouncer(const EntryField& display, QWidget* parent);
 
     // Around a key's operation: the display is spoken if the key changed it.
     void KeyStarted();
@@ -33,9 +34,10 @@ public:
     static QAccessibleInterface* AccessibleFor(const QString& class_name, QObject* object);
 
 private:
-    const QLineEdit& display_;
+    const EntryField& display_;
     // Said for an emptied display, in the listener's language.
     const QString empty_;
+    // The display before the key, held only while the key runs.
     QString before_;
     QString announcement_;
 };

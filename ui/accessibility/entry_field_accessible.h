@@ -2,19 +2,20 @@
 
 #include <QAccessibleWidget>
 
-class QLineEdit;
-
 namespace calc87 {
 
+class EntryField;
+
 // The entry field as Qt's own line edit presents it (editable text, its text, caret,
-// selection and editing), but with one attribute run over the
-// whole text. Qt 6.4 reports an empty run at every offset, and Orca builds the line it speaks
-// from the runs, which dropped the last character ("12345" was read as "1234").
+// selection and editing), whichever of its texts it holds, but with one attribute run over the
+// whole text, and an edit is one step that can be undone. Qt 6.4 reports an empty run at every
+// offset, and Orca builds the line it speaks from the runs, which dropped the last character
+// ("12345" was read as "1234").
 class EntryFieldAccessible final : public QAccessibleWidget,
                                    public QAccessibleTextInterface,
                                    public QAccessibleEditableTextInterface {
 public:
-    explicit EntryFieldAccessible(QLineEdit* field);
+    explicit EntryFieldAccessible(EntryField* field);
 
     // For the factory that hands out the window's interfaces.
     static QAccessibleInterface* For(const QString& class_name, QObject* object);
@@ -51,7 +52,12 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    QLineEdit* Field() const;
+    enum class Side { kBefore, kAt, kAfter };
+
+    EntryField* Field() const;
+    // Characters, words and sentences of a long text are looked for around the offset only.
+    QString Search(Side side, int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                   int* endOffset) const;
     int OffsetOrCaret(int offset) const;
 };
 

@@ -326,7 +326,7 @@ qsizetype Utf8Room(QStringView text) {
 // Straight into the string the core gets, sized first: a text of megabytes is converted once
 // and not copied.
 std::string TForm1::Read() const {
-    const QString text = edit1_->text();
+    const QString text = edit1_->Text();
     std::string utf8(Utf8Room(text), '\0');
     QStringEncoder encoder(QStringEncoder::Utf8);
     const char* end = encoder.appendToBuffer(utf8.data(), text);
@@ -336,7 +336,8 @@ std::string TForm1::Read() const {
 
 void TForm1::Set(const std::string& text) { edit1_->SetWholeText(QString::fromStdString(text)); }
 
-void TForm1::Clear() { edit1_->clear(); }
+// Not QLineEdit::clear() alone, which can be undone and so keeps the text.
+void TForm1::Clear() { edit1_->ClearText(); }
 
 void TForm1::ButtonClick() {
     announcer_->KeyStarted();
