@@ -27,7 +27,7 @@ end_autolaunched_buses() {
         pid=${environ#/proc/}
         pid=${pid%/environ}
         case $(cat "/proc/$pid/comm" 2>/dev/null) in dbus-launch | dbus-daemon) ;; *) continue ;; esac
-        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "CALC87_STARTUP_RUN=$runtime"; then
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "CALC87_STARTUP_RUN=$runtime"; then
             kill "$pid" 2>/dev/null || true
         fi
     done
