@@ -66,9 +66,11 @@ runs_i386_natively() {
 }
 emulator=()
 if [ "$arch" = i386 ]; then
-    if [ "${CALC87_I386_UNDER_QEMU:-0}" = 1 ] || ! runs_i386_natively; then
-        echo "i386: the programs run under qemu-i386 (this kernel runs no 32-bit x86 programs, or CALC87_I386_UNDER_QEMU=1)"
-        emulator=(-DCALC87_I386_EMULATOR=qemu-i386)
+    emulator=(-DCALC87_I386_EMULATOR=qemu-i386)
+    if [ "${CALC87_I386_UNDER_QEMU:-0}" = 1 ]; then
+        echo "i386: the programs run under qemu-i386, as CALC87_I386_UNDER_QEMU=1 asks"
+    elif ! runs_i386_natively; then
+        echo "i386: this kernel runs no 32-bit x86 programs, so they run under qemu-i386"
     else
         emulator=(-DCALC87_I386_EMULATOR=)
     fi
