@@ -68,6 +68,12 @@ speech-dispatcher -s -t 0 -C "$work/speechd" -L "$work/speechd-log" -l 5 2>"$wor
 pids+=($!)
 await_true "speech-dispatcher did not start" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 
+# A starting Orca kills every other Orca of its user (`orca --replace`, and without it it will
+# not start), whichever session it serves: one Orca test at a time on the whole machine, also
+# across checkouts and CTest runs, which RESOURCE_LOCK alone does not reach.
+exec 8>"/tmp/calc87-orca-test-$(id -u).lock"
+flock -w 420 8 || fail "another Orca test held the machine's Orca for 7 minutes"
+
 # Orca writes its debug log line by line only to a terminal, so it gets one from script, which
 # passes its end on to Orca.
 log=$work/orca.log
