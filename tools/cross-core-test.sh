@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the core and its tests for a Debian architecture, runs them (under qemu-user, or
-# natively for amd64 and i386) and compares the key scripts' output with the native core's:
+# natively for amd64 and i386) and compares the key scripts' output with the native core's.
+# i386 runs under qemu-i386 where the kernel cannot run 32-bit x86 programs (a tiny one is
+# tried first), or whenever CALC87_I386_UNDER_QEMU=1:
 #   tools/cross-core-test.sh ARCH    (amd64 arm64 armel armhf i386 mips64el mipsel ppc64el s390x)
 #   tools/cross-core-test.sh all     (each of those in turn, one line of result and time each)
 # The build goes to build/core-ARCH (amd64: the core-o3 build itself); the native runner
@@ -49,6 +51,30 @@ toolchain=cmake/toolchains/$triplet.cmake
 [ -f "$toolchain" ] || { echo "no toolchain file $toolchain" >&2; exit 2; }
 
 bash tools/install-cross-deps.sh "$arch" core
+
+# Whether this kernel runs 32-bit x86 programs: many virtual machines' kernels have no IA-32
+# emulation, and there each such program fails with "Exec format error".
+runs_i386_natively() {
+    local dir status=0
+    dir=$(mktemp -d)
+    printf '%s\n' 'void _start(void) {' \
+        '    __asm__ volatile("movl $1, %eax\n\txorl %ebx, %ebx\n\tint $0x80");' '}' >"$dir/exit.c"
+    "$triplet-gcc" -static -nostdlib -O2 -o "$dir/exit" "$dir/exit.c" && "$dir/exit" 2>/dev/null ||
+        status=1
+    rm -rf "$dir"
+    return $status
+}
+emulator=()
+if [ "$arch" = i386 ]; then
+    emulator=(-DCALC87_I386_EMULATOR=qemu-i386)
+    if [ "${CALC87_I386_UNDER_QEMU:-0}" = 1 ]; then
+        echo "i386: the programs run under qemu-i386, as CALC87_I386_UNDER_QEMU=1 asks"
+    elif ! runs_i386_natively; then
+        echo "i386: this kernel runs no 32-bit x86 programs, so they run under qemu-i386"
+    else
+        emulator=(-DCALC87_I386_EMULATOR=)
+    fi
+fi
 # Multiarch packages where they installed, else the folder that the script unpacked.
 target_libs=""
 if ! dpkg-query -W -f='${Status}' "libmpfr-dev:$arch" 2>/dev/null | grep -q 'install ok installed'
@@ -70,7 +96,7 @@ then
     rm -rf "$build"
 fi
 cmake -S . -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCALC87_BUILD_UI=OFF -DCALC87_TARGET_LIBS="$target_libs" >/dev/null
+    -DCALC87_BUILD_UI=OFF -DCALC87_TARGET_LIBS="$target_libs" "${emulator[@]}" >/dev/null
 cmake --build "$build"
 # Both checks run and both count: the key scripts say more when a test fails.
 status=0

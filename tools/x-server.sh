@@ -11,13 +11,16 @@ start_xvfb() {
     rm -f "$dir/display"
     Xvfb -displayfd 9 -noreset -nolisten tcp "$@" 9>"$dir/display" 2>"$dir/xvfb.log" &
     xvfb=$!
-    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    # Bounded by time: a loaded machine can take many seconds.
+    local deadline=$((SECONDS + 60))
+    until [ -s "$dir/display" ] || ((SECONDS >= deadline)); do sleep 0.1; done
     [ -s "$dir/display" ] || { cat "$dir/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(cat "$dir/display")"
 }
 
-# calculator_window: prints the id of the mapped window titled "Калькулятор", waiting up to 20 s.
+# calculator_window: prints the id of the mapped window titled "Калькулятор", waiting up to
+# 120 s, as long as a sanitizer build on a loaded machine may take to map it.
 calculator_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Калькулятор$' | head -n 1
+    timeout 120 xdotool search --sync --onlyvisible --name '^Калькулятор$' | head -n 1
     [ "${PIPESTATUS[0]}" -eq 0 ]
 }

@@ -193,20 +193,27 @@ void RegisterKeys() {
     }
 }
 
-// Prints the usual table, then each conversion's time against glibc's.
+// Prints the usual table, then each conversion's time against glibc's: the lowest CPU time per
+// iteration over the repetitions, the one least disturbed by other load; the aggregate rows
+// (mean, median, deviation) of --benchmark_repetitions are left out.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const double ns =
+                run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto [entry, added] = times_.try_emplace(run.run_name.str(), ns);
+            if (!added && ns < entry->second) entry->second = ns;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-28s %12s %12s %8s\n", "conversion/corpus", "calc87 ns", "glibc ns",
                     "speed-up");
+        std::printf("(CPU time per call, the lowest of the repetitions)\n");
         Compare("ParseNumber/", "strtold_l/");
         Compare("FormatNumber/", "snprintf_14Le/");
     }

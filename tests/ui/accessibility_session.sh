@@ -1,6 +1,6 @@
 # Sourced by the tests that meet the program as assistive technology does (atspi_test.sh,
 # orca_test.sh): its own Xvfb, a private D-Bus session and the accessibility bus with its
-# registry. The caller sources script_harness.sh first, for work, pids and fail.
+# registry. The caller sources script_harness.sh first, for work, pids, fail and await_true.
 
 accessibility_tool() {  # at-spi2-core keeps its programs in one of two places
     local dir
@@ -8,14 +8,6 @@ accessibility_tool() {  # at-spi2-core keeps its programs in one of two places
         [ -x "$dir/$1" ] && { echo "$dir/$1"; return; }
     done
     fail "$1 is missing (bash tools/install-deps.sh installs at-spi2-core)"
-}
-
-# await_true WHAT TENTHS COMMAND...: polls COMMAND every 0.1 s, at most TENTHS times.
-await_true() {
-    local what=$1 tries=$2
-    shift 2
-    for _ in $(seq "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "$what"
 }
 
 start_accessibility_session() {
@@ -31,11 +23,11 @@ start_accessibility_session() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     dbus-daemon --session --nofork --address="unix:path=$work/session-bus" 2>"$work/dbus.log" &
     pids+=($!)
-    await_true "the D-Bus session did not start" 100 test -S "$work/session-bus"
+    await_true "the D-Bus session did not start" test -S "$work/session-bus"
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
     "$launcher" --launch-immediately 2>"$work/bus-launcher.log" &
     pids+=($!)
-    await_true "the accessibility bus did not start" 100 \
+    await_true "the accessibility bus did not start" \
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress
     "$registry" 2>"$work/registry.log" &
     pids+=($!)

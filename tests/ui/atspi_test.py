@@ -20,8 +20,6 @@ import pyatspi  # noqa: E402
 # leave room for a loaded machine, where reading a megabyte's box can take seconds.
 WAIT_S = 30
 CALL_TIMEOUT_MS = 15000
-# A command's press must return at once; a modal box run inside it would hold the reply.
-PRESS_RETURNS_WITHIN_S = 1.0
 SCREEN = (0, 0, 1280, 1024)
 CONVERSION = "'{}' is not a valid floating point value."
 
@@ -201,8 +199,7 @@ def main():
 
         # 7 × 6 = 42, pressed through the keys' actions and read back through Text.
         for name in ("seven", "times", "six", "equals"):
-            took = press(key(name))
-            check(took < PRESS_RETURNS_WITHIN_S, f"press on {name!r} took {took:.2f} s")
+            press(key(name))
         wait_for("42 in the field", lambda: text_of(field) == "42")
 
         # A failing key: the box's text, then the focus back on the field.
@@ -226,17 +223,17 @@ def main():
                   f" {time.monotonic() - typed:.1f} s")
         press(key("clear"))
 
-        # About through the menu: the press returns at once, then the box comes.
+        # About through the menu: the press returns while the box it brings up is still to be
+        # answered. Run inside the call, the box's modal loop would hold the reply until the box
+        # closed (nobody closes it here) or the call timed out, a D-Bus error; whatever the
+        # machine's load, the reply must come first. The time is printed for the figures.
         item = find(frame, pyatspi.ROLE_MENU_ITEM, "О программе")
         if check(item is not None, "no menu item О программе"):
-            start = time.monotonic()
             try:
-                press(item)
+                took = press(item)
+                print(f"press on О программе returned in {took * 1000:.0f} ms")
             except GLib.Error as error:
-                print("press on О программе:", error.message, file=sys.stderr)
-            took = time.monotonic() - start
-            print(f"press on О программе returned in {took * 1000:.0f} ms")
-            check(took < PRESS_RETURNS_WITHIN_S, f"press on О программе took {took:.2f} s")
+                check(False, f"press on О программе got no reply: {error.message}")
             box = box_up(app, pyatspi.ROLE_DIALOG)
             about = box_text(box)
             check("calc87" in about and "\n" not in about, f"About box says {about!r}")

@@ -20,6 +20,13 @@ open_menu() {
     done
     return 0
 }
+# x_pointer_near X Y: yes where the X server has the pointer within a pixel of X Y (a
+# compositor's pointer moves in fractions of one), else where it has it.
+x_pointer_near() {
+    local px py
+    read -r px py < <(on_x xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/')
+    if ((px - $1 <= 1 && $1 - px <= 1 && py - $2 <= 1 && $2 - py <= 1)); then echo yes; else echo "$px $py"; fi
+}
 menu_is_open() { if [ -n "$(open_menu)" ]; then echo yes; fi; }
 menu_under_title() {  # $1: what it is for, $2: x of the title in the menu bar
     point $((wx + $2)) $((wy + top / 2))

@@ -66,7 +66,13 @@ mkdir "$work/speechd-log"
 # Log level 5 logs each text as the voice gets it.
 speech-dispatcher -s -t 0 -C "$work/speechd" -L "$work/speechd-log" -l 5 2>"$work/speechd.err" &
 pids+=($!)
-await_true "speech-dispatcher did not start" 200 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+await_true "speech-dispatcher did not start" test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+
+# A starting Orca kills every other Orca of its user (`orca --replace`, and without it it will
+# not start), whichever session it serves: one Orca test at a time on the whole machine, also
+# across checkouts and CTest runs, which RESOURCE_LOCK alone does not reach.
+exec 8>"/tmp/calc87-orca-test-$(id -u).lock"
+flock -w 420 8 || fail "another Orca test held the machine's Orca for 7 minutes"
 
 # Orca writes its debug log line by line only to a terminal, so it gets one from script, which
 # passes its end on to Orca.
@@ -75,27 +81,27 @@ started=$(date +%s%N)
 script -qfec "orca --replace --debug-file=/dev/stdout -u $(printf %q "$work/orca")" "$log" \
     </dev/null >/dev/null 2>&1 &
 pids+=($!)
-await_true "Orca did not start speaking" 600 grep -aq 'SPEECH OUTPUT' "$log"
+await_true "Orca did not start speaking" grep -aq 'SPEECH OUTPUT' "$log"
 echo "Orca spoke after $((($(date +%s%N) - started) / 1000000)) ms"
 
 # What Orca has said since the last check; each check moves past what it found.
 heard=0
 said_since() { tail -n "+$((heard + 1))" "$log" | grep -a 'SPEECH OUTPUT:' || true; }
-expect() {  # expect TEXT [TENTHS]: Orca says TEXT within TENTHS tenths of a second (20 s)
-    hears "$@" || fail "Orca did not say \"$1\"; since the last check it said: $(said_since)"
+expect() {  # expect TEXT: Orca says TEXT within the harness's bound
+    hears "$1" "$await_seconds" || fail "Orca did not say \"$1\"; since the last check it said: $(said_since)"
 }
-hears() {  # hears TEXT [TENTHS]: like expect, but only answers whether Orca said it
-    local found
-    for _ in $(seq "${2:-200}"); do
+hears() {  # hears TEXT SECONDS: like expect, but only answers whether Orca said it in time
+    local found deadline=$((SECONDS + $2))
+    while :; do
         found=$(tail -n "+$((heard + 1))" "$log" | grep -a -n -F -- "$1" |
             grep -a 'SPEECH OUTPUT:' | head -n 1 | cut -d: -f1 || true)
         if [ -n "$found" ]; then
             heard=$((heard + found))
             return 0
         fi
+        ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
-    return 1
 }
 spoken() {  # spoken FROM TO TEXT: how many things Orca said with TEXT in them on those log lines
     sed -n "$(($1 + 1)),$2p" "$log" | grep -a 'SPEECH OUTPUT:' | grep -a -c -F -- "$3" || true
@@ -199,14 +205,14 @@ key space
 mark=$(printf '\342\200\214')
 expect "'${w[notice]} 0,${mark}5."
 voiced_whole() { grep -a 'after: |' "$voiced" | grep -aqF "0,${mark}5."; }
-await_true "speech-dispatcher split 0,5" 100 voiced_whole
+await_true "speech-dispatcher split 0,5" voiced_whole
 
 # The menu bar's entries are announced as menus.
 # On a loaded machine Qt may miss the lone Alt that opens the bar; a user presses it again.
 open_menu_bar() {
     for _ in 1 2 3; do
         xdotool keydown alt sleep 0.5 keyup alt
-        hears "'Файл ${w[menu]}" 50 && return
+        hears "'Файл ${w[menu]}" 10 && return
     done
     fail "Alt did not open the menu bar; Orca said: $(said_since)"
 }

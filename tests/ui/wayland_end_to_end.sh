@@ -62,8 +62,7 @@ exec printf '%s %s\\n' "\$WAYLAND_DISPLAY" "\$DISPLAY" >"$work/displays"
 EOF
 start_in_session WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.config" >"$work/sway.log" 2>&1
-for _ in $(seq 100); do [ -s "$work/displays" ] && break; sleep 0.1; done
-[ -s "$work/displays" ] || fail "sway did not start"
+await_true "sway did not start" test -s "$work/displays"
 read -r wayland_display x_display <"$work/displays"
 swaysock=$(ls "$runtime"/sway-ipc.*.sock)
 session_env+=(WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock")
@@ -73,7 +72,7 @@ session_env+=(WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock")
 # the click or key that comes with the new one can arrive before they have it back.
 coproc pointer { exec "${as_user[@]}" env -i "${session_env[@]}" "$work/virtual_pointer" 1280 1024 2>"$work/pointer.log"; }
 pids+=("$pointer_PID")
-read -r -t 10 ready <&"${pointer[0]}" && [ "$ready" = ready ] || fail "no virtual pointer"
+read -r -t "$await_seconds" ready <&"${pointer[0]}" && [ "$ready" = ready ] || fail "no virtual pointer"
 start_in_session wtype -s 2000000
 
 # The views sway shows, bottom to top: id, shell, X window, focused, x y w h of the client
@@ -102,13 +101,18 @@ main_window_up() { views | awk '$NF == "Калькулятор" { print $2 }'; }
 views_up() { views | wc -l; }
 
 point() {  # x y: a click at that point of the screen, reached as a hand moves there
-    local reply command
-    for command in "move $(($1 - 3)) $(($2 - 3))" "move $1 $2" click; do
-        echo "$command" >&"${pointer[1]}"
-        read -r -t 10 reply <&"${pointer[0]}" && [ "$reply" = ok ] || fail "pointer: $command: $reply"
-        # A popup under XWayland took a click only after the pointer had rested on it.
-        [ "$command" = click ] || sleep 0.05
-    done
+    pointer "move $(($1 - 3)) $(($2 - 3))"
+    pointer "move $1 $2"
+    pointer click
+}
+pointer() {  # a command to the virtual pointer; it answers once the compositor has it
+    local reply
+    echo "$1" >&"${pointer[1]}"
+    read -r -t "$await_seconds" reply <&"${pointer[0]}" && [ "$reply" = ok ] || fail "pointer: $1: $reply"
+    # A popup under XWayland took a click only once XWayland had the pointer on it.
+    if [ "$platform" = xcb ] && [[ $1 == move* ]]; then
+        await "pointer at ${1#move }" yes x_pointer_near ${1#move }
+    fi
 }
 key() { in_session wtype "$@"; }
 on_x() { in_session DISPLAY="$x_display" "$@"; }
@@ -166,14 +170,7 @@ run_calculator() {  # $1: the platform Qt should end up on; the rest: the enviro
     [ "$platform" = xcb ] || check "app id" "$app_id" org.calc87.Calc87
     await "$platform: main window focused" "main main" front
 
-    # The area below the menu starts 17 px above the field's white inside (at y = 16).
-    sleep 0.3
-    in_session grim -g "$wx,$wy ${ww}x$wh" "$work/window.png"
-    local white
-    white=$(convert "$work/window.png" -crop 1x150+200+0 +repage -depth 8 txt:- |
-        sed -n 's/^0,\([0-9]*\):.*#FFFFFF.*/\1/p' | head -1)
-    [ -n "$white" ] || fail "$platform: the entry field was not found in the window"
-    top=$((white - 17))
+    await_top in_session grim -g "$wx,$wy ${ww}x$wh" "$work/window.png"
 
     for caption in 7 '*' 6 =; do click "$caption"; done
     await "$platform: 7 * 6 =" 42 read_field
@@ -225,7 +222,7 @@ run_calculator() {  # $1: the platform Qt should end up on; the rest: the enviro
     # "Файл" -> "Выход" ends the program.
     menu_item 20
     local code=0
-    timeout 20 tail --pid="$app" -f /dev/null || fail "$platform: the program did not end"
+    timeout "$await_seconds" tail --pid="$app" -f /dev/null || fail "$platform: the program did not end"
     wait "$app" || code=$?
     check "$platform: exit code" "$code" 0
 }

@@ -33,20 +33,28 @@ XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --xwayland
 pids+=($!)
 await "weston's XWayland" yes sh -c "grep -q 'xserver listening on display' '$work/weston.log' && echo yes"
 inner=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
-# weston follows the pointer once it has entered its window, which is smaller than the screen.
-DISPLAY=$outer xdotool mousemove 1350 1050 sleep 0.1 mousemove 640 512
-
 # Input goes to weston's window on the outer server; what the program shows is read on the inner.
 on_x() { DISPLAY=$inner "$@"; }
 # A click at that point of the screen, reached as a hand moves there: XWayland took a click on
-# a window the pointer had just entered only after the pointer had rested on it.
+# a window the pointer had just entered only once it had the pointer there itself.
 point() {
-    DISPLAY=$outer xdotool mousemove $(($1 - 3)) $(($2 - 3)) sleep 0.05 mousemove "$1" "$2" \
-        sleep 0.1 click 1
+    await "pointer at $(($1 - 3)),$(($2 - 3))" yes move_to $(($1 - 3)) $(($2 - 3))
+    await "pointer at $1,$2" yes move_to "$1" "$2"
+    DISPLAY=$outer xdotool click 1
+}
+move_to() {  # x y: moves the pointer; yes once XWayland has it there
+    DISPLAY=$outer xdotool mousemove "$@"
+    x_pointer_near "$@"
+}
+# weston follows the pointer once it has entered its window, which is smaller than the screen;
+# yes once XWayland has it at x y.
+enter_weston() {
+    DISPLAY=$outer xdotool mousemove 1350 1050 mousemove "$@"
+    x_pointer_near "$@"
 }
 key() { DISPLAY=$outer xdotool key "$@"; }
 focused() { on_x xdotool getwindowfocus; }
-find_window() { on_x timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+find_window() { on_x timeout "$await_seconds" xdotool search --sync --onlyvisible --name "$1" | head -1; }
 gone() { on_x xdotool search --onlyvisible --name "$1" || true; }
 
 # Keys by caption, at their designed places in the area below the menu.
@@ -56,7 +64,6 @@ click() { point $((wx + key_x[$1] + 24)) $((wy + top + key_y[$1] + 20)); }
 read_field() {
     point $((wx + 200)) $((wy + top + 34))
     key ctrl+a ctrl+c
-    sleep 0.1
     on_x xclip -o -selection clipboard
 }
 DISPLAY=$inner "$binary" >"$work/app.log" 2>&1 &
@@ -68,9 +75,8 @@ wid=$(find_window '^Калькулятор$') || fail "the main window did not a
 await "client area" "198 156 462 425" client_area "$wid"
 await "main window focused at start" "$wid" focused
 read -r wx wy _ < <(client_area "$wid")
-sleep 0.3
-on_x import -window "$wid" "$work/window.png"
-top=$(area_top "$work/window.png")
+await "weston following the pointer" yes enter_weston $((wx + 200)) $((wy + 200))
+await_top on_x import -window "$wid" "$work/window.png"
 
 for caption in 7 '*' 6 =; do click "$caption"; done
 await "7 * 6 =" 42 read_field
@@ -106,7 +112,7 @@ await "main window focused after the About box" "$wid" focused
 menu_under_title "Файл" 20
 point $((wx + 30)) $((wy + top + 14))
 code=0
-timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end"
+timeout "$await_seconds" tail --pid="$app" -f /dev/null || fail "the program did not end"
 wait "$app" || code=$?
 check "exit code" "$code" 0
 echo "1 passed, 0 failed"

@@ -32,7 +32,7 @@ geometry() {  # x y width height of a window, its frame included
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 title() { xprop -id "$1" -notype "$2" | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
-find_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+find_window() { timeout "$await_seconds" xdotool search --sync --onlyvisible --name "$1" | head -1; }
 
 run_calculator() {  # $1: a label for the screenshot
     "$work/CALC.EXE" &
@@ -47,19 +47,15 @@ run_calculator() {  # $1: a label for the screenshot
     # Active at once, with or without a window manager, and typing goes into the field.
     await "main window focused at start" "$wid" xdotool getwindowfocus
     xdotool type 12
-    import -window "$wid" "$work/first.png"
-    # The area below the menu starts 17 px above the field's white inside (at y = 16).
-    local white
-    white=$(convert "$work/first.png" -crop 1x150+200+0 +repage -depth 8 txt:- |
-        sed -n 's/^0,\([0-9]*\):.*#FFFFFF.*/\1/p' | head -1)
-    [ -n "$white" ] || fail "the entry field was not found in the window"
-    top=$((white - 17))
+    await_top import -window "$wid" "$work/window.png"
     await "typed into the field" 12 read_field
 
     for caption in C 7 '*' 6 =; do click "$caption"; done
     await "7 * 6 =" 42 read_field
-    click =  # nothing is pending: the display stays, and the key shows its focus
-    sleep 0.3
+    # Nothing is pending: the display stays, and the key takes the focus from the field.
+    keys_area >"$work/before.ppm"
+    click =
+    await_settled "the focus on =" "$work/before.ppm" keys_area
     import -window root -crop "462x425+192+129" +repage "$shots/calc87-$1.png"
 
     # A failure: the box titled after the executable, centred, and focus back afterwards.
@@ -131,6 +127,21 @@ centred() {  # prints yes for a window centred on the 1280x1024 screen, else whe
 }
 
 source "$(dirname "$0")/x11_keys.sh"
+# The keys of the main window, where no caret blinks, as a PPM (no time stamps) on standard
+# output.
+keys_area() { import -window "$wid" -crop "462x300+0+$((top + 50))" +repage ppm:-; }
+# await_settled WHAT BEFORE COMMAND...: COMMAND prints a picture; polls it until it differs
+# from the picture in the file BEFORE and then comes out the same twice in a row, so that what
+# an input changed has been painted. Leaves it in $work/settled.ppm.
+differs_from() { "${@:2}" >"$work/settled.ppm" && ! cmp -s "$1" "$work/settled.ppm"; }
+same_twice() {
+    cp "$work/settled.ppm" "$work/settled-before.ppm"
+    "$@" >"$work/settled.ppm" && cmp -s "$work/settled-before.ppm" "$work/settled.ppm"
+}
+await_settled() {
+    await_true "$1: nothing changed" differs_from "$2" "${@:3}"
+    await_true "$1: the picture did not settle" same_twice "${@:3}"
+}
 # The field's length, once the copy has taken the clipboard from the xclip (pid $1) that served
 # the paste: that xclip ends when it loses the clipboard.
 pasted_length() {
@@ -139,7 +150,7 @@ pasted_length() {
 }
 expect_exit_zero() {
     local code=0
-    timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end"
+    timeout "$await_seconds" tail --pid="$app" -f /dev/null || fail "the program did not end"
     wait "$app" || code=$?
     check "exit code" "$code" 0
 }

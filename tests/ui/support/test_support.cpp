@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -17,11 +18,13 @@ namespace calc87::testing {
 
 namespace {
 
-// A box that a command brings up from the event loop comes within a few ticks.
-constexpr int kBoxWaitMs = 5000;
+// Bounds, not expected times: a box comes within a few ticks on a quiet machine, and a
+// sanitizer build on a loaded one can take seconds for anything the event loop does.
+constexpr int kWindowWaitMs = 60000;
+constexpr int kBoxWaitMs = 60000;
 // The program places a box again once a window manager's frame is known (app_message_box.cpp);
-// one still not placed after this many 10 ms ticks is looked at as it is, and the checks say where.
-constexpr int kPlacedTicks = 100;
+// one still not placed after this long is looked at as it is, and the checks say where.
+constexpr qint64 kPlacedWaitMs = 30000;
 
 // Shown where the program puts every box: centred on its screen's free area.
 bool Placed(const QMessageBox& box) {
@@ -37,7 +40,8 @@ std::unique_ptr<TForm1> ShowForm() {
     auto form = std::make_unique<TForm1>();
     form->show();
     form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) qWarning("the main window did not activate");
+    if (!QTest::qWaitForWindowActive(form.get(), kWindowWaitMs))
+        qWarning("the main window did not activate");
     return form;
 }
 
@@ -106,11 +110,12 @@ SeenBox Seen(const QMessageBox& box) {
 SeenBox AnswerBox(const std::function<void()>& action, const std::function<void()>& while_shown) {
     SeenBox seen;
     QTimer poll;
-    int ticks_shown = 0;
+    QElapsedTimer shown;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
-        if (!Placed(*box) && ++ticks_shown < kPlacedTicks) return;
+        if (!shown.isValid()) shown.start();
+        if (!Placed(*box) && !shown.hasExpired(kPlacedWaitMs)) return;
         poll.stop();
         seen = Seen(*box);
         if (while_shown) while_shown();
