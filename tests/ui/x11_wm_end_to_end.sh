@@ -75,9 +75,7 @@ wid=$(find_window '^Калькулятор$') || fail "the main window did not a
 # The frame's corner at the designed place, the frame included in the designed size.
 await "$name: outer frame" "192 129 462 425" geometry "$wid"
 await "$name: main window focused at start" "$wid" focused
-sleep 0.3  # painted: nothing reports that
-import -window "$wid" "$work/window.png"
-top=$(area_top "$work/window.png")
+await_top import -window "$wid" "$work/window.png"
 for caption in C 7 '*' 6 =; do click "$caption"; done
 await "$name: 7 * 6 =" 42 read_field
 import -window root -crop "462x425+192+129" +repage "$shots/calc87-$name.png"
