@@ -404,9 +404,13 @@ private Q_SLOTS:
                 QWidget* shown = QApplication::activeModalWidget();
                 for (int growth = 0; growth < 2; ++growth) {
                     shown->setFixedSize(shown->size() + QSize(120, 90));
+                    // The window takes the new size asynchronously: centred at the old one
+                    // does not count.
                     const auto centred = [&] {
-                        const QRect frame = shown->windowHandle()->frameGeometry();
-                        return (frame.center() - screen.center()).manhattanLength() <= 1;
+                        const QWindow* window = shown->windowHandle();
+                        return window->geometry().size() == shown->size() &&
+                               (window->frameGeometry().center() - screen.center())
+                                       .manhattanLength() <= 1;
                     };
                     // The checks below say where it is if it never gets there.
                     (void)QTest::qWaitFor(centred, 10'000);
