@@ -397,36 +397,43 @@ private Q_SLOTS:
     void boxIsCentredAgainWhenItsSizeChanges() {
         const auto form = ShowForm();
         const QRect screen = form->screen()->availableGeometry();
-        QList<QRect> grown;
+        struct Grown {
+            QSize wanted;
+            QSize size;
+            QRect frame;
+        };
+        QList<Grown> grown;
         const SeenBox box = AnswerBox(
             [] { AppMessageBox(QStringLiteral("Floating point overflow."), kTitle, kMbIconError); },
             [&] {
                 QWidget* shown = QApplication::activeModalWidget();
                 for (int growth = 0; growth < 2; ++growth) {
-                    shown->setFixedSize(shown->size() + QSize(120, 90));
+                    const QSize wanted = shown->size() + QSize(120, 90);
+                    shown->setFixedSize(wanted);
                     // The window takes the new size asynchronously: centred at the old one
                     // does not count.
+                    const QWindow* window = shown->windowHandle();
                     const auto centred = [&] {
-                        const QWindow* window = shown->windowHandle();
-                        return window->geometry().size() == shown->size() &&
+                        return window->geometry().size() == wanted &&
                                (window->frameGeometry().center() - screen.center())
                                        .manhattanLength() <= 1;
                     };
                     // The checks below say where it is if it never gets there.
                     (void)QTest::qWaitFor(centred, 10'000);
-                    grown << shown->windowHandle()->frameGeometry();
+                    grown << Grown{wanted, window->geometry().size(), window->frameGeometry()};
                 }
             });
         QVERIFY(box.seen);
         QCOMPARE(grown.size(), 2);
-        for (const QRect& frame : grown)
-            QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 1,
+        for (const Grown& step : grown) {
+            QCOMPARE(step.size, step.wanted);
+            QVERIFY2((step.frame.center() - screen.center()).manhattanLength() <= 1,
                      qPrintable(QStringLiteral("%1x%2 at %3,%4")
-                                    .arg(frame.width())
-                                    .arg(frame.height())
-                                    .arg(frame.x())
-                                    .arg(frame.y())));
-        QCOMPARE(grown.back().size(), box.frame.size() + QSize(240, 180));
+                                    .arg(step.frame.width())
+                                    .arg(step.frame.height())
+                                    .arg(step.frame.x())
+                                    .arg(step.frame.y())));
+        }
     }
 
     // The keys that close a box close it whether the text is in the label or in the text
