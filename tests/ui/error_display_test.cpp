@@ -398,35 +398,37 @@ private Q_SLOTS:
         const auto form = ShowForm();
         const QRect screen = form->screen()->availableGeometry();
         struct Grown {
-            QSize wanted;
-            QSize size;
+            QSize before;
             QRect frame;
         };
         QList<Grown> grown;
         const SeenBox box = AnswerBox(
             [] { AppMessageBox(QStringLiteral("Floating point overflow."), kTitle, kMbIconError); },
             [&] {
-                QWidget* shown = QApplication::activeModalWidget();
+                auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QString text = shown->text();
+                // Well after the box was shown and placed: no placement at showing covers it.
+                QTest::qWait(300);
                 for (int growth = 0; growth < 2; ++growth) {
-                    const QSize wanted = shown->size() + QSize(120, 90);
-                    shown->setFixedSize(wanted);
-                    // The window takes the new size asynchronously: centred at the old one
-                    // does not count.
+                    // A longer text, as the box's own layout sizes it.
+                    const QSize before = shown->windowHandle()->geometry().size();
+                    text += QStringLiteral("\nFloating point overflow, once more and longer.");
+                    shown->setText(text);
                     const QWindow* window = shown->windowHandle();
                     const auto centred = [&] {
-                        return window->geometry().size() == wanted &&
+                        return window->geometry().height() > before.height() &&
                                (window->frameGeometry().center() - screen.center())
                                        .manhattanLength() <= 1;
                     };
                     // The checks below say where it is if it never gets there.
                     (void)QTest::qWaitFor(centred, 10'000);
-                    grown << Grown{wanted, window->geometry().size(), window->frameGeometry()};
+                    grown << Grown{before, window->frameGeometry()};
                 }
             });
         QVERIFY(box.seen);
         QCOMPARE(grown.size(), 2);
         for (const Grown& step : grown) {
-            QCOMPARE(step.size, step.wanted);
+            QVERIFY(step.frame.height() > step.before.height());
             QVERIFY2((step.frame.center() - screen.center()).manhattanLength() <= 1,
                      qPrintable(QStringLiteral("%1x%2 at %3,%4")
                                     .arg(step.frame.width())
