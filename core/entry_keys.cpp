@@ -19,9 +19,14 @@ std::size_t LastCharacterStart(const std::string& text) {
     return text.size() - start == expected ? start : text.size() - 1;
 }
 
-// The text with one character appended, in a string reserved to the byte: growing the text
-// itself would double its capacity, and a key on a huge text must not.
+// The text with one character appended: in place where it was read with room to spare, else in
+// a string reserved to the byte, since growing the text itself would double its capacity, and a
+// key on a huge text must not.
 std::string WithAppended(std::string text, char c) {
+    if (text.size() < text.capacity()) {
+        text += c;
+        return text;
+    }
     std::string next;
     next.reserve(text.size() + 1);
     next = text;

@@ -47,9 +47,9 @@ calc87::testing::SeenBox ClickAnsweringBox(QPushButton* key) {
     return box;
 }
 
-// Memory the program holds: what the allocator has handed out, and the resident set, once the
-// allocator has given back what it can. Under AddressSanitizer freed memory is held back on
-// purpose, so there is nothing to measure.
+// Memory the program holds: what the allocator has handed out, and the resident set, after
+// asking the allocator to give back what it can, or as the program left it. Under
+// AddressSanitizer freed memory is held back on purpose, so there is nothing to measure.
 struct Held {
     qint64 allocated = 0;
     qint64 resident = 0;
@@ -61,10 +61,12 @@ constexpr bool kMemoryMeasured = false;
 constexpr bool kMemoryMeasured = true;
 #endif
 
-Held MemoryHeld() {
+enum class Trim { kFirst, kNo };
+
+Held MemoryHeld(Trim trim) {
     Held held;
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    if (trim == Trim::kFirst) malloc_trim(0);
     const struct mallinfo2 info = mallinfo2();
     held.allocated = qint64(info.uordblks + info.hblkhd);
 #endif
@@ -134,7 +136,7 @@ private Q_SLOTS:
         const QString text =
             calc87::testing::Repeated(QStringLiteral("1234567890"), 10 * kMegabyte);
         QApplication::clipboard()->setText(text);
-        const Held before = MemoryHeld();
+        const Held before = MemoryHeld(Trim::kFirst);
 
         calc87::testing::ClickInWindow(field);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -164,11 +166,16 @@ private Q_SLOTS:
         QVERIFY(!ClickAnsweringBox(Key("<=")).seen);
         QVERIFY(field->Text() == text);
         field->repaint();
+        // The box's copies of the text leave the allocator's heap in pieces it keeps.
+        QVERIFY(ClickAnsweringBox(Key("=")).seen);
+        // Lets go of the copy Ctrl+C made.
+        QApplication::clipboard()->setText(text);
         QVERIFY(!ClickAnsweringBox(Key("C")).seen);
         QCOMPARE(form_->Read(), std::string());
 
-        QApplication::clipboard()->setText(text);
-        const Held after = MemoryHeld();
+        // The field gives the memory back itself, once the key is done.
+        QCoreApplication::processEvents();
+        const Held after = MemoryHeld(Trim::kNo);
         qInfo("held before the paste: %lld MB allocated, %lld MB resident; after \"C\": %lld, %lld",
               before.allocated / kMegabyte, before.resident / kMegabyte,
               after.allocated / kMegabyte, after.resident / kMegabyte);

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
+#include "ui/window/freed_memory.h"
 #include "ui/window/long_text_editor.h"
 
 namespace calc87 {
@@ -97,6 +99,8 @@ void EntryField::HoldShort(const QString& text, qsizetype caret, qsizetype ancho
     setSelection(int(anchor), int(caret - anchor));
     if (caret == anchor) setCursorPosition(int(caret));
     update();
+    // Once the key or edit that let go of the long text has freed its own copies.
+    QTimer::singleShot(0, this, &ReturnFreedMemory);
 }
 
 // A text crosses the bound by an edit: QLineEdit's own, or the long text's.

@@ -324,10 +324,10 @@ qsizetype Utf8Room(QStringView text) {
 }  // namespace
 
 // Straight into the string the core gets, sized first: a text of megabytes is converted once
-// and not copied.
+// and not copied. One byte to spare, so that a key appending a character need not copy it again.
 std::string TForm1::Read() const {
     const QString text = edit1_->Text();
-    std::string utf8(Utf8Room(text), '\0');
+    std::string utf8(Utf8Room(text) + 1, '\0');
     QStringEncoder encoder(QStringEncoder::Utf8);
     const char* end = encoder.appendToBuffer(utf8.data(), text);
     utf8.resize(end - utf8.data());
