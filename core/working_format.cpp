@@ -100,4 +100,21 @@ void StoreRegister(double& reg, Extended value) {
     reg = static_cast<double>(value);
 }
 
+// Nearly every key raises "inexact", and clearing some x87 flags but not others means storing
+// and reloading the unit's whole environment, slow enough to be a third of a key's time. From
+// a clean state, which is the usual one, fnclex and the SSE status word clear them all at once.
+void ClearFlagsRaisedSince(int raised_before) noexcept {
+    const int raised = std::fetestexcept(FE_ALL_EXCEPT) & ~raised_before;
+    if (raised == 0) return;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (raised_before == 0) {
+        constexpr unsigned kSseFlags = 0x3F;
+        __asm__ volatile("fnclex" ::: "memory");
+        __builtin_ia32_ldmxcsr(__builtin_ia32_stmxcsr() & ~kSseFlags);
+        return;
+    }
+#endif
+    std::feclearexcept(raised);
+}
+
 }  // namespace calc

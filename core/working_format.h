@@ -37,17 +37,21 @@ std::int64_t TruncateToInt64(Extended x);  // EInvalidOp outside the signed 64-b
 // was when the magnitude is 2^1024 - 2^970 or more; tiny values become subnormal or zero.
 void StoreRegister(double& reg, Extended value);
 
-// Keeps a key's computation from leaving any floating-point flag or mode behind, whether
-// it returns or throws.
+// Clears the floating-point flags raised since `raised_before` (fetestexcept's value then),
+// leaving those that were raised already.
+void ClearFlagsRaisedSince(int raised_before) noexcept;
+
+// Keeps a key's computation from leaving any floating-point flag behind, whether it returns or
+// throws. No key changes a mode (rounding, precision), so only the flags are put back.
 class FloatingPointScope {
 public:
-    FloatingPointScope() noexcept { std::fegetenv(&saved_); }
-    ~FloatingPointScope() { std::fesetenv(&saved_); }
+    FloatingPointScope() noexcept : raised_before_(std::fetestexcept(FE_ALL_EXCEPT)) {}
+    ~FloatingPointScope() { ClearFlagsRaisedSince(raised_before_); }
     FloatingPointScope(const FloatingPointScope&) = delete;
     FloatingPointScope& operator=(const FloatingPointScope&) = delete;
 
 private:
-    std::fenv_t saved_;
+    int raised_before_;
 };
 
 }  // namespace calc

@@ -152,17 +152,25 @@ TEST(WorkingFormat, StepsLeaveMpfrStateAlone) {
     mpfr_clear_flags();
 }
 
+// The flags raised before the scope stay; those raised in it go, after a throw too.
 TEST(WorkingFormat, ScopeRestoresFlagsAfterAThrow) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    volatile double one = 1.0;
-    double reg = 0;
-    try {
-        const FloatingPointScope scope;
-        const Extended third = Extended{one} / 3;
-        StoreRegister(reg, third * 1e300 * 1e300);
-    } catch (const EOverflow&) {
+    for (const int before : {0, FE_DIVBYZERO, FE_INEXACT, FE_DIVBYZERO | FE_INEXACT}) {
+        SCOPED_TRACE(before);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        // Without a floating-point unit (armel) there are no flags to keep.
+        if (std::feraiseexcept(before) != 0 || std::fetestexcept(FE_ALL_EXCEPT) != before)
+            continue;
+        volatile double one = 1.0;
+        double reg = 0;
+        try {
+            const FloatingPointScope scope;
+            const Extended third = Extended{one} / 3;
+            StoreRegister(reg, third * 1e300 * 1e300);
+        } catch (const EOverflow&) {
+        }
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
     }
-    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 }  // namespace
