@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 
+#include "core/extended/fixed_point.h"
 #include "core/extended/reduction_constants.h"
 
 namespace calc {
@@ -11,35 +12,17 @@ namespace trigonometry {
 
 namespace {
 
-constexpr std::uint64_t High(UInt128 v) { return static_cast<std::uint64_t>(v >> 64); }
-constexpr std::uint64_t Low(UInt128 v) { return static_cast<std::uint64_t>(v); }
-constexpr UInt128 Wide(std::uint64_t high, std::uint64_t low) {
-    return UInt128(high) << 64 | UInt128(low);
-}
-
-// floor(a b / 2^128), exact: the four partial products and every carry between them.
-constexpr UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
-    const UInt128 hh = UInt128(High(a)) * High(b);
-    const UInt128 hl = UInt128(High(a)) * Low(b);
-    const UInt128 lh = UInt128(Low(a)) * High(b);
-    const UInt128 ll = UInt128(Low(a)) * Low(b);
-    const UInt128 middle = (ll >> 64) + Low(hl) + Low(lh);  // below 3 x 2^64
-    return hh + (hl >> 64) + (lh >> 64) + (middle >> 64);
-}
-
-// floor(a b / 2^128) or one less: the low words' product, below 2^128, is left out.
-constexpr UInt128 MultiplyHighShort(UInt128 a, UInt128 b) {
-    const UInt128 hl = UInt128(High(a)) * Low(b);
-    const UInt128 lh = UInt128(Low(a)) * High(b);
-    const UInt128 middle = UInt128(Low(hl)) + Low(lh);
-    return UInt128(High(a)) * High(b) + (hl >> 64) + (lh >> 64) + (middle >> 64);
-}
+using fixed_point::High;
+using fixed_point::Join;
+using fixed_point::LeadingZeros;
+using fixed_point::Low;
+using fixed_point::MultiplyHigh;
+using fixed_point::MultiplyHighShort;
 
 // The significand shifted up to its top bit; `exponent` is the one it has with the top bit
 // already there (see Approximation).
 constexpr Approximation Normalized(UInt128 significand, int exponent, bool negative) {
-    const int shift = High(significand) != 0 ? std::countl_zero(High(significand))
-                                             : 64 + std::countl_zero(Low(significand));
+    const int shift = LeadingZeros(significand);
     return {significand << shift, exponent - shift, negative};
 }
 
@@ -149,8 +132,8 @@ std::optional<Reduced> Reduce(const ExtendedBits& x) {
     }
     const int length = BitLength(p);
     if (length < kLeastFractionBits) return std::nullopt;
-    const UInt128 fraction = Wide(Bits64(p, length - 64), Bits64(p, length - 128));
-    const UInt128 half_pi = Wide(kHalfPi[0], kHalfPi[1]);
+    const UInt128 fraction = Join(Bits64(p, length - 64), Bits64(p, length - 128));
+    const UInt128 half_pi = Join(kHalfPi[0], kHalfPi[1]);
     // f = fraction 2^(length - 128 - point) and pi/2 = half_pi 2^-127.
     return Reduced{Normalized(MultiplyHigh(fraction, half_pi), length - point, past_half),
                    quadrant & 3};

@@ -36,6 +36,14 @@ constexpr UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
     return high_high + High(low_high) + High(high_low) + High(middle);
 }
 
+// floor(a x b / 2^128) or one less: the low words' product, below 2^128, is left out.
+constexpr UInt128 MultiplyHighShort(UInt128 a, UInt128 b) {
+    const UInt128 high_low = MultiplyWide(High(a), Low(b));
+    const UInt128 low_high = MultiplyWide(Low(a), High(b));
+    const UInt128 middle = UInt128(Low(high_low)) + Low(low_high);
+    return MultiplyWide(High(a), High(b)) + High(high_low) + High(low_high) + High(middle);
+}
+
 // x shifted right by 0 to 128 bits, rounded to nearest (ties up).
 constexpr UInt128 ShiftRightRounded(UInt128 x, int bits) {
     if (bits == 0) return x;
