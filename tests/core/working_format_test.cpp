@@ -158,8 +158,7 @@ TEST(WorkingFormat, ScopeRestoresFlagsAfterAThrow) {
         SCOPED_TRACE(before);
         std::feclearexcept(FE_ALL_EXCEPT);
         // Without a floating-point unit (armel) there are no flags to keep.
-        if (std::feraiseexcept(before) != 0 || std::fetestexcept(FE_ALL_EXCEPT) != before)
-            continue;
+        if (std::feraiseexcept(before) != 0 || std::fetestexcept(FE_ALL_EXCEPT) != before) continue;
         volatile double one = 1.0;
         double reg = 0;
         try {
