@@ -67,24 +67,39 @@ void SubtractFrom(Limb* r, const Limb* a, std::size_t n) {
     for (; borrow; ++i) borrow = r[i]-- == 0;
 }
 
-// Column by column (Comba): each product goes into a three-limb sum held in registers, and each
-// limb of r is written once, where a row at a time reads and writes r for every product.
+// With 64-bit limbs, column by column (Comba): each product goes into a three-limb sum held in
+// registers, and each limb of r is written once, where a row at a time reads and writes r for
+// every product. With 32-bit limbs a row at a time: under qemu-i386, the one i386 there is to
+// measure on, the columns' 64-bit sums made halfway parsing 1.2x to 2x slower.
 void SchoolbookProduct(const Limb* a, std::size_t na, const Limb* b, std::size_t nb, Limb* r) {
-    DoubleLimb sum = 0;
-    Limb sum_top = 0;
-    for (std::size_t k = 0; k + 1 < na + nb; ++k) {
-        const std::size_t first = k < nb ? 0 : k - nb + 1;
-        const std::size_t last = std::min(k, na - 1);
-        for (std::size_t i = first; i <= last; ++i) {
-            const DoubleLimb product = DoubleLimb{a[i]} * b[k - i];
-            sum += product;
-            sum_top += sum < product ? 1 : 0;
+    if constexpr (kLimbBits == 64) {
+        DoubleLimb sum = 0;
+        Limb sum_top = 0;
+        for (std::size_t k = 0; k + 1 < na + nb; ++k) {
+            const std::size_t first = k < nb ? 0 : k - nb + 1;
+            const std::size_t last = std::min(k, na - 1);
+            for (std::size_t i = first; i <= last; ++i) {
+                const DoubleLimb product = DoubleLimb{a[i]} * b[k - i];
+                sum += product;
+                sum_top += sum < product ? 1 : 0;
+            }
+            r[k] = static_cast<Limb>(sum);
+            sum = (sum >> kLimbBits) | (DoubleLimb{sum_top} << kLimbBits);
+            sum_top = 0;
         }
-        r[k] = static_cast<Limb>(sum);
-        sum = (sum >> kLimbBits) | (DoubleLimb{sum_top} << kLimbBits);
-        sum_top = 0;
+        r[na + nb - 1] = static_cast<Limb>(sum);
+    } else {
+        std::fill(r, r + na + nb, 0);
+        for (std::size_t i = 0; i < na; ++i) {
+            Limb carry = 0;
+            for (std::size_t j = 0; j < nb; ++j) {
+                const DoubleLimb sum = DoubleLimb{a[i]} * b[j] + r[i + j] + carry;
+                r[i + j] = static_cast<Limb>(sum);
+                carry = static_cast<Limb>(sum >> kLimbBits);
+            }
+            r[i + nb] = carry;
+        }
     }
-    r[na + nb - 1] = static_cast<Limb>(sum);
 }
 
 // Below this many limbs in the shorter factor the schoolbook product is the faster.
