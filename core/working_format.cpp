@@ -100,21 +100,54 @@ void StoreRegister(double& reg, Extended value) {
     reg = static_cast<double>(value);
 }
 
-// Nearly every key raises "inexact", and clearing some x87 flags but not others means storing
-// and reloading the unit's whole environment, slow enough to be a third of a key's time. From
-// a clean state, which is the usual one, fnclex and the SSE status word clear them all at once.
-void ClearFlagsRaisedSince(int raised_before) noexcept {
-    const int raised = std::fetestexcept(FE_ALL_EXCEPT) & ~raised_before;
-    if (raised == 0) return;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (raised_before == 0) {
-        constexpr unsigned kSseFlags = 0x3F;
-        __asm__ volatile("fnclex" ::: "memory");
-        __builtin_ia32_ldmxcsr(__builtin_ia32_stmxcsr() & ~kSseFlags);
-        return;
-    }
-#endif
-    std::feclearexcept(raised);
+
+namespace {
+
+constexpr unsigned kX87Flags = 0xFF;  // the six flags, stack fault, error summary
+constexpr unsigned kSseFlags = 0x3F;
+
+unsigned X87Status() noexcept {
+    std::uint16_t status;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    return status;
 }
+
+// The x87 environment as fnstenv stores it in 32-bit protected mode: 28 bytes.
+struct X87Environment {
+    std::uint32_t control;
+    std::uint32_t status;
+    std::uint32_t rest[5];
+};
+
+}  // namespace
+
+FloatingPointScope::FloatingPointScope() noexcept
+    : x87_flags_(X87Status() & kX87Flags), sse_flags_(__builtin_ia32_stmxcsr() & kSseFlags) {}
+
+// fnclex clears the x87 flags in a few cycles; only flags that were there before the key need
+// the environment stored and loaded again, which no key leaves behind.
+FloatingPointScope::~FloatingPointScope() {
+    if ((X87Status() & kX87Flags) != x87_flags_) {
+        if (x87_flags_ == 0) {
+            __asm__ volatile("fnclex" ::: "memory");
+        } else {
+            X87Environment environment;
+            __asm__ volatile("fnstenv %0" : "=m"(environment));
+            environment.status = (environment.status & ~kX87Flags) | x87_flags_;
+            __asm__ volatile("fldenv %0" : : "m"(environment) : "memory");
+        }
+    }
+    const unsigned sse = __builtin_ia32_stmxcsr();
+    if ((sse & kSseFlags) != sse_flags_) __builtin_ia32_ldmxcsr((sse & ~kSseFlags) | sse_flags_);
+}
+
+#else
+
+FloatingPointScope::FloatingPointScope() noexcept { std::fegetenv(&saved_); }
+
+FloatingPointScope::~FloatingPointScope() { std::fesetenv(&saved_); }
+
+#endif
 
 }  // namespace calc

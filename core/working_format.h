@@ -37,21 +37,25 @@ std::int64_t TruncateToInt64(Extended x);  // EInvalidOp outside the signed 64-b
 // was when the magnitude is 2^1024 - 2^970 or more; tiny values become subnormal or zero.
 void StoreRegister(double& reg, Extended value);
 
-// Clears the floating-point flags raised since `raised_before` (fetestexcept's value then),
-// leaving those that were raised already.
-void ClearFlagsRaisedSince(int raised_before) noexcept;
-
-// Keeps a key's computation from leaving any floating-point flag behind, whether it returns or
-// throws. No key changes a mode (rounding, precision), so only the flags are put back.
+// Keeps a key's computation from leaving any floating-point flag or mode behind, whether it
+// returns or throws. On x86-64 only the flags are put back, the x87 unit's and SSE's each as
+// they were: saving and reloading the whole environment there costs a third of a key's time,
+// and no key changes a mode (rounding, precision). Elsewhere the whole environment, which
+// costs little.
 class FloatingPointScope {
 public:
-    FloatingPointScope() noexcept : raised_before_(std::fetestexcept(FE_ALL_EXCEPT)) {}
-    ~FloatingPointScope() { ClearFlagsRaisedSince(raised_before_); }
+    FloatingPointScope() noexcept;
+    ~FloatingPointScope();
     FloatingPointScope(const FloatingPointScope&) = delete;
     FloatingPointScope& operator=(const FloatingPointScope&) = delete;
 
 private:
-    int raised_before_;
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned x87_flags_;  // the six flags, stack fault and error summary
+    unsigned sse_flags_;
+#else
+    std::fenv_t saved_;
+#endif
 };
 
 }  // namespace calc

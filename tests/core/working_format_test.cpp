@@ -152,22 +152,36 @@ TEST(WorkingFormat, StepsLeaveMpfrStateAlone) {
     mpfr_clear_flags();
 }
 
-// The flags raised before the scope stay; those raised in it go, after a throw too.
+// The flags raised before the scope stay; those raised in it go, after a throw too. The flags
+// before come from the C library or from the working format's own arithmetic (on x86 the x87
+// unit's, apart from SSE's).
 TEST(WorkingFormat, ScopeRestoresFlagsAfterAThrow) {
-    for (const int before : {0, FE_DIVBYZERO, FE_INEXACT, FE_DIVBYZERO | FE_INEXACT}) {
-        SCOPED_TRACE(before);
-        std::feclearexcept(FE_ALL_EXCEPT);
-        // Without a floating-point unit (armel) there are no flags to keep.
-        if (std::feraiseexcept(before) != 0 || std::fetestexcept(FE_ALL_EXCEPT) != before) continue;
-        volatile double one = 1.0;
-        double reg = 0;
-        try {
-            const FloatingPointScope scope;
-            const Extended third = Extended{one} / 3;
-            StoreRegister(reg, third * 1e300 * 1e300);
-        } catch (const EOverflow&) {
+    const auto by_library = [](int flags) { return std::feraiseexcept(flags) == 0; };
+    const auto by_arithmetic = [](int flags) {
+        volatile double zero = 0;
+        volatile double three = 3;
+        volatile bool kept = false;
+        if ((flags & FE_DIVBYZERO) != 0) kept = IsInf(Extended{1} / Extended{zero});
+        if ((flags & FE_INEXACT) != 0) kept = IsNaN(Extended{1} / Extended{three});
+        (void)kept;
+        return true;
+    };
+    for (const auto& raise : {std::function<bool(int)>(by_library), {by_arithmetic}}) {
+        for (const int before : {0, FE_DIVBYZERO, FE_INEXACT, FE_DIVBYZERO | FE_INEXACT}) {
+            SCOPED_TRACE(before);
+            std::feclearexcept(FE_ALL_EXCEPT);
+            // Without a floating-point unit (armel) there are no flags to keep.
+            if (!raise(before) || std::fetestexcept(FE_ALL_EXCEPT) != before) continue;
+            volatile double one = 1.0;
+            double reg = 0;
+            try {
+                const FloatingPointScope scope;
+                const Extended third = Extended{one} / 3;
+                StoreRegister(reg, third * 1e300 * 1e300);
+            } catch (const EOverflow&) {
+            }
+            EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
         }
-        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
 }
