@@ -4,6 +4,8 @@
 #include <array>
 #include <cassert>
 
+#include "core/subnormal_halfway.h"
+
 namespace calc {
 
 namespace {
@@ -107,6 +109,21 @@ BigInteger OddMultiple(std::uint64_t m) {
     return odd;
 }
 
+// Nearest, ties to even, from the sign of the value less the halfway point above the grid point.
+bool RoundsUp(int sign, std::uint64_t significand) {
+    return sign > 0 || (sign == 0 && (significand & 1) != 0);
+}
+
+// The grid point one step up, into the next binade where it must.
+void StepUp(std::uint64_t& significand, std::int64_t& biased) {
+    if (++significand == 0) {
+        significand = std::uint64_t{1} << 63;
+        ++biased;
+    } else if (biased == 0 && (significand >> 63) != 0) {
+        biased = 1;  // the largest subnormal rounded up to the smallest normal
+    }
+}
+
 }  // namespace
 
 bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std::int64_t last,
@@ -125,12 +142,20 @@ bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std
     // can tell without the digits.
     if (at_largest && estimate.value_surely_above) return false;
 
-    ExactDecimal value = ReadExactly(digits, first, last, exponent);
     const std::int64_t step_exponent = estimate.biased_exponent == 0
                                            ? kSubnormalLsbExponent
                                            : estimate.biased_exponent - ExtendedBits::kBias - 63;
     std::uint64_t significand = estimate.significand;
     std::int64_t biased = estimate.biased_exponent;
+    if (step_exponent == kSubnormalLsbExponent) {
+        static_assert(kSubnormalHalfwayExponent == 1 - kSubnormalLsbExponent);
+        const int sign = CompareWithSubnormalHalfway(digits, first, last, exponent, significand);
+        if (RoundsUp(sign, significand)) StepUp(significand, biased);
+        out = ExtendedBits{significand, static_cast<std::uint16_t>(biased), negative};
+        return true;
+    }
+
+    ExactDecimal value = ReadExactly(digits, first, last, exponent);
     const auto above_largest = [&] {
         return CompareWithBinary(value.digits, value.exponent, BigInteger(kAllOnes),
                                  ExtendedBits::kMaxBiasedExponent - 1 - ExtendedBits::kBias - 63) >
@@ -144,13 +169,8 @@ bool RoundByDigitComparison(const DecimalDigits& digits, std::int64_t first, std
         const int sign =
             CompareWithBinary(may_reach_largest ? value.digits : std::move(value.digits),
                               value.exponent, OddMultiple(significand), step_exponent - 1);
-        if (sign > 0 || (sign == 0 && (significand & 1) != 0)) {
-            if (++significand == 0) {
-                significand = std::uint64_t{1} << 63;
-                ++biased;
-            } else if (biased == 0 && (significand >> 63) != 0) {
-                biased = 1;  // the largest subnormal rounded up to the smallest normal
-            }
+        if (RoundsUp(sign, significand)) {
+            StepUp(significand, biased);
             if (biased == kMaxBiased - 1 && significand == kAllOnes && above_largest()) {
                 return false;
             }

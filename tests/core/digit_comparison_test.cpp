@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/faults.h"
 #include "core/number_text.h"
@@ -90,6 +94,84 @@ TEST(DigitComparison, HalfTheSmallestSubnormalIsATie) {
     // Three halves: a tie between the smallest subnormal (odd) and twice it (even).
     const std::string three_halves = Halved(ExactFixed(kSmallestSubnormal * 3));
     EXPECT_TRUE(SameValue(ParseNumber(three_halves, '.'), kSmallestSubnormal * 2));
+}
+
+// a + b for fixed-point texts below 1 ("0.ddd").
+std::string SumBelowOne(std::string a, std::string b) {
+    const std::size_t length = std::max(a.size(), b.size());
+    a.resize(length, '0');
+    b.resize(length, '0');
+    int carry = 0;
+    for (std::size_t i = length; i-- > 2;) {
+        const int d = (a[i] - '0') + (b[i] - '0') + carry;
+        a[i] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    EXPECT_EQ(carry, 0);
+    return a;
+}
+
+// "0.000ddd" as "d.ddE-n": the same digits, split elsewhere between integer and fraction.
+std::string Scientific(const std::string& fixed) {
+    const std::size_t lead = fixed.find_first_not_of("0.");
+    std::string digits = fixed.substr(lead, 1) + "." + fixed.substr(lead + 1);
+    return digits + "E-" + std::to_string(lead - 1);
+}
+
+// The subnormals and the smallest normal binade share one step, whose halfway points the digits
+// are compared with one by one: ties to even, a hair either side, in both notations.
+TEST(DigitComparison, HalfwayPointsOnTheSubnormalStep) {
+    const std::string half_step = Halved(ExactFixed(kSmallestSubnormal));
+    struct Point {
+        std::uint64_t significand;
+        std::uint16_t biased;
+    };
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+    const Point points[] = {
+        {1, 0},                   // the smallest subnormal (odd)
+        {2, 0},                   // even
+        {0x5DEECE66D, 0},         // a few bits
+        {kTop - 1, 0},            // the largest subnormal, then the smallest normal
+        {kTop, 1},                // the smallest normal
+        {0xC90FDAA22168C235, 1},  // odd, inside the binade
+        {~std::uint64_t{0}, 1},   // the binade's last, then 2^-16381 on a coarser step
+    };
+    for (const Point& p : points) {
+        const ExtendedBits low_bits{p.significand, p.biased, false};
+        ExtendedBits high_bits = low_bits;
+        if (++high_bits.significand == 0) {
+            high_bits = ExtendedBits{kTop, static_cast<std::uint16_t>(p.biased + 1), false};
+        } else if (high_bits.biased_exponent == 0 && high_bits.significand == kTop) {
+            high_bits.biased_exponent = 1;
+        }
+        const Extended low = FromBits(low_bits);
+        const Extended high = FromBits(high_bits);
+        const Extended even = (p.significand & 1) == 0 ? low : high;
+        const std::string tie = SumBelowOne(ExactFixed(low), half_step);
+        std::string below = tie;
+        --below.back();  // a halfway point ends in 5
+        std::vector<std::pair<std::string, Extended>> cases = {
+            {tie, even},
+            {tie + "1", high},
+            {tie + std::string(40, '0') + "1", high},
+            {below + "9", low},
+            {below + std::string(40, '9'), low}};
+        // Shorter than the halfway point, ending inside a run of nine of its digits or on one.
+        for (const std::size_t cut : {1, 4, 9, 10, 17}) {
+            std::string shorter = tie.substr(0, tie.size() - cut);
+            cases.emplace_back(shorter, low);
+            if (shorter.back() == '9') continue;
+            ++shorter.back();
+            cases.emplace_back(shorter, high);
+        }
+        for (const auto& [text, want] : cases) {
+            SCOPED_TRACE(::testing::Message() << std::hex << p.significand << " " << p.biased
+                                              << ", " << text.size() << " characters");
+            EXPECT_TRUE(SameValue(ParseNumber(text, '.'), want));
+            EXPECT_TRUE(SameValue(ParseNumber(Scientific(text), '.'), want));
+            EXPECT_TRUE(SameValue(ParseNumber("-" + text, '.'), -want));
+        }
+    }
 }
 
 }  // namespace
