@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "core/faults.h"
 #include "ui/accessibility/accessible_language.h"
 #include "ui/boxes/app_message_box.h"
+#include "ui/window/entry_field.h"
+#include "ui/window/freed_memory.h"
 
 namespace calc87 {
 
@@ -106,6 +109,9 @@ void ShowException(const std::string& message, QWidget* owner) {
     if (NeedsClosingPeriod(message)) *end++ = u'.';
     text.truncate(end - text.constData());
     AppMessageBox(text, app ? app->Title() : QString(), kMbIconError, owner);
+    // The box's copies of a long message are freed by now, the failure's own once it is caught.
+    if (qsizetype(message.size()) >= EntryField::kLongText)
+        QTimer::singleShot(0, QCoreApplication::instance(), &ReturnFreedMemory);
 }
 
 QWidget* WindowOf(QObject* receiver) {

@@ -99,8 +99,17 @@ void EntryField::HoldShort(const QString& text, qsizetype caret, qsizetype ancho
     setSelection(int(anchor), int(caret - anchor));
     if (caret == anchor) setCursorPosition(int(caret));
     update();
-    // Once the key or edit that let go of the long text has freed its own copies.
-    QTimer::singleShot(0, this, &ReturnFreedMemory);
+    ReturnMemorySoon();
+}
+
+// Once the key or edit that replaced a long text has freed its own copies of it.
+void EntryField::ReturnMemorySoon() {
+    if (memory_to_return_) return;
+    memory_to_return_ = true;
+    QTimer::singleShot(0, this, [this] {
+        memory_to_return_ = false;
+        ReturnFreedMemory();
+    });
 }
 
 // A text crosses the bound by an edit: QLineEdit's own, or the long text's.
@@ -126,6 +135,7 @@ QString EntryField::TextRange(qsizetype from, qsizetype to) const {
 void EntryField::SetWholeText(const QString& text) {
     if (text.size() >= kLongText) {
         if (HoldLong(text, text.size(), text.size())) Q_EMIT textChanged(text);
+        ReturnMemorySoon();
     } else if (long_) {
         HoldShort(text, text.size(), text.size());
         Q_EMIT textChanged(text);

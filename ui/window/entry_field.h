@@ -78,6 +78,8 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Gives back what the allocator keeps of a replaced long text, after the present event.
+    void ReturnMemorySoon();
     bool WouldBeLong(qsizetype inserted) const;
     // Whether the text changed.
     bool HoldLong(const QString& text, qsizetype caret, qsizetype anchor);
@@ -98,6 +100,7 @@ private:
     // An editor let go while one of its own calls was still running.
     std::unique_ptr<LongTextEditor> retired_;
     int long_calls_ = 0;
+    bool memory_to_return_ = false;  // a ReturnFreedMemory is on its way
     LineEditInternals internals_;
     bool taking_focus_ = false;
 };
