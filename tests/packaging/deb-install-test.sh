@@ -13,6 +13,7 @@ if [ "$(id -u)" -ne 0 ] || { [ "${CI:-}" != true ] && [ "${CALC87_TEST_DEB:-}" !
     echo "skipped: installs a package into the machine; runs as root with CI=true or CALC87_TEST_DEB=1"
     exit $skip
 fi
+hold_machine_packages || fail "the machine's packages stayed busy"
 remember_packages || { echo "skipped"; exit $skip; }
 
 work=$(mktemp -d)

@@ -36,17 +36,19 @@ bash "$tests/deb-install-test.sh" "$deb" || status=$?
 
 step "autopkgtest -- null"
 source "$tests/machine-packages.sh"
-if [ "$(id -u)" -eq 0 ] && remember_packages; then
+if [ "$(id -u)" -eq 0 ] && hold_machine_packages && remember_packages; then
     status=0
     # Its apt calls wait for another apt holding the lock, as the project's own do.
     echo 'DPkg::Lock::Timeout "900";' >"$out/apt.conf"
     APT_CONFIG=$out/apt.conf autopkgtest --output-dir "$out/autopkgtest" "$changes" -- null \
         >"$out/autopkgtest.log" 2>&1 || status=$?
     restore_packages
+    release_machine_packages
     # 0: all passed; 2: some skipped, which a test of the installed window must not be.
     [ "$status" -eq 0 ] || { cat "$out/autopkgtest.log"; fail "autopkgtest exited with $status"; }
     cat "$out/autopkgtest/summary"
 else
+    release_machine_packages
     echo "skipped: autopkgtest on this machine installs the package; runs as root with no calc87 installed"
 fi
 
