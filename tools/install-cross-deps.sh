@@ -29,7 +29,11 @@ unpacked=(libgtest-dev libgmock-dev libmpfr-dev libmpfr6 libgmp-dev libgmp10 lib
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+source tools/package-lock.sh
+holding=false
+hold_once() { $holding || { hold_machine_packages && holding=true; }; }
 apt_get() {
+    hold_once
     DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 "$@"
 }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -37,6 +41,7 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install o
 need_update=false
 if [ "$arch" != "$(dpkg --print-architecture)" ] &&
     ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    hold_once
     $sudo dpkg --add-architecture "$arch"
     need_update=true
 fi

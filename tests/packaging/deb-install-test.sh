@@ -24,6 +24,7 @@ cleanup() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     restore_packages
+    release_machine_packages
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,18 +1,7 @@
 # Sourced by the tests that install the package into this machine: they leave its package set
 # as they found it.
 
-# hold_machine_packages: waits until no other of these tests, from any checkout, is changing
-# the machine's packages, and keeps them from doing so until release_machine_packages or the
-# shell's end: one run's restore_packages would otherwise remove the package another run has
-# just installed and is testing.
-hold_machine_packages() {
-    exec 9>/tmp/calc87-machine-packages.lock
-    flock -w 1800 9 || { echo "another test held the machine's packages for 30 minutes" >&2; return 1; }
-}
-
-release_machine_packages() {
-    { flock -u 9 && exec 9>&-; } 2>/dev/null || true
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/package-lock.sh"
 
 # remember_packages: notes the installed packages; fails if calc87 is one of them, since that
 # one is not the test's to remove.
