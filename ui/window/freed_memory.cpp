@@ -8,8 +8,10 @@
 
 namespace calc87 {
 
+// Under AddressSanitizer, whose allocator keeps freed memory on purpose, glibc's heap holds
+// nothing to give back.
 void ReturnFreedMemory() {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     malloc_trim(0);
 #endif
 }
