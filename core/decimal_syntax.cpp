@@ -9,7 +9,6 @@ namespace {
 using digit_reading::IsMadeOfEightDigits;
 using digit_reading::LittleEndianWord;
 using digit_reading::LoadEightChars;
-using digit_reading::ParseEightDigits;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -23,9 +22,13 @@ constexpr std::uint64_t WordOf(const char (&text)[9]) {
 // Built from memory, not written as constants, so that a wrong byte order fails to compile.
 static_assert(IsMadeOfEightDigits(WordOf("12345678")) && IsMadeOfEightDigits(WordOf("09999990")));
 static_assert(!IsMadeOfEightDigits(WordOf("1234567/")) && !IsMadeOfEightDigits(WordOf(":2345678")));
-static_assert(ParseEightDigits(WordOf("12345678")) == 12345678);
-static_assert(ParseEightDigits(WordOf("87654321")) == 87654321);
-static_assert(ParseEightDigits(WordOf("00000001")) == 1);
+constexpr bool ReadsEightDigits(const char (&text)[9], std::uint32_t value) {
+    return digit_reading::ParseEightDigitsWide(WordOf(text)) == value &&
+           digit_reading::ParseEightDigitsNarrow(WordOf(text)) == value;
+}
+static_assert(ReadsEightDigits("12345678", 12345678) && ReadsEightDigits("87654321", 87654321));
+static_assert(ReadsEightDigits("00000001", 1) && ReadsEightDigits("99999999", 99999999));
+static_assert(ReadsEightDigits("90000000", 90000000) && ReadsEightDigits("00010000", 10000));
 
 // Exponent digits are taken while the running value is below this: the reading rule, and
 // far beyond the 4,951 decimal orders of the 80-bit range.

@@ -54,20 +54,48 @@ inline std::uint64_t LoadEightChars(const char* p) {
     return LittleEndianWord(chars);
 }
 
-// Every byte 0x30..0x39: its high nibble is 3, and adding 6 leaves it 3.
-constexpr bool IsMadeOfEightDigits(std::uint64_t chars) {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
-    return ((chars & kHigh) | (((chars + 0x0606060606060606) & kHigh) >> 4)) == 0x3333333333333333;
+// Every byte 0x30..0x39: its high nibble is 3, and adding 6 leaves it 3. A byte whose sum
+// carries into the next is 0xFA or more and fails by itself, so the word may be cut anywhere:
+// 32-bit machines test two halves.
+template <typename Word>
+constexpr Word DigitBytesOff(Word chars) {
+    constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+    constexpr Word kHigh = kOnes * 0xF0;
+    return ((chars & kHigh) | (((chars + kOnes * 6) & kHigh) >> 4)) ^ (kOnes * 0x33);
 }
 
-// The eight digits' value, the first the most significant: pairs, then quads, then all.
-constexpr std::uint32_t ParseEightDigits(std::uint64_t chars) {
+constexpr bool IsMadeOfEightDigits(std::uint64_t chars) {
+    if constexpr (sizeof(std::size_t) >= 8) return DigitBytesOff(chars) == 0;
+    return (DigitBytesOff(static_cast<std::uint32_t>(chars)) |
+            DigitBytesOff(static_cast<std::uint32_t>(chars >> 32))) == 0;
+}
+
+// The eight digits' value, the first the most significant: pairs, then quads, then all, in
+// 64-bit products.
+constexpr std::uint32_t ParseEightDigitsWide(std::uint64_t chars) {
     constexpr std::uint64_t kPairs = 10 * (1ULL << 8) + 1;
     constexpr std::uint64_t kQuads = 100 * (1ULL << 16) + 1;
     constexpr std::uint64_t kAll = 10000 * (1ULL << 32) + 1;
     chars = ((chars & 0x0F0F0F0F0F0F0F0F) * kPairs) >> 8;
     chars = ((chars & 0x00FF00FF00FF00FF) * kQuads) >> 16;
     return static_cast<std::uint32_t>(((chars & 0x0000FFFF0000FFFF) * kAll) >> 32);
+}
+
+// The same in 32-bit products, a quad at a time: a 64-bit product is three of them on 32-bit
+// machines.
+constexpr std::uint32_t ParseFourDigits(std::uint32_t chars) {
+    chars = ((chars & 0x0F0F0F0F) * (10 * (1U << 8) + 1)) >> 8;
+    return ((chars & 0x00FF00FF) * (100 * (1U << 16) + 1)) >> 16;
+}
+
+constexpr std::uint32_t ParseEightDigitsNarrow(std::uint64_t chars) {
+    return ParseFourDigits(static_cast<std::uint32_t>(chars)) * 10000 +
+           ParseFourDigits(static_cast<std::uint32_t>(chars >> 32));
+}
+
+constexpr std::uint32_t ParseEightDigits(std::uint64_t chars) {
+    if constexpr (sizeof(std::size_t) >= 8) return ParseEightDigitsWide(chars);
+    return ParseEightDigitsNarrow(chars);
 }
 
 // The digits appended to value; value and them together at most 38 digits (19 for 64 bits).
@@ -105,15 +133,28 @@ inline std::uint64_t ChunkValue(const DecimalDigits& digits, std::int64_t first,
     return digit_reading::ValueOf<std::uint64_t>(digits, first, last);
 }
 
-// The same for at most 38 digits: two 64-bit runs and one wide product, which on 32-bit
-// machines costs a fraction of a 128-bit product per eight digits.
+// The same for at most 38 digits. Past 19 they are set right-aligned in five words of eight
+// characters, zeros before, so that every word is whole wherever the separator fell, and
+// gathered with 32-bit factors, which 32-bit machines multiply in four products.
 inline UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std::int64_t last) {
     assert(first >= 0 && last < digits.size() && last - first < 38);
-    constexpr std::int64_t kRun = 19;
-    if (last - first < kRun) return ChunkValue(digits, first, last);
-    constexpr std::uint64_t kTenToRun = 10'000'000'000'000'000'000ULL;
-    return UInt128{ChunkValue(digits, first, last - kRun)} * kTenToRun +
-           ChunkValue(digits, last - kRun + 1, last);
+    if (last - first < 19) return ChunkValue(digits, first, last);
+    const auto n = static_cast<std::int64_t>(digits.integer.size());
+    const std::string_view integer = digit_reading::Slice(digits.integer, first, last + 1);
+    const std::string_view fraction =
+        digit_reading::Slice(digits.fraction, first - n, last + 1 - n);
+    std::array<char, 40> chars;
+    chars.fill('0');
+    char* const fraction_start = chars.data() + chars.size() - fraction.size();
+    std::memcpy(fraction_start, fraction.data(), fraction.size());
+    std::memcpy(fraction_start - integer.size(), integer.data(), integer.size());
+    using digit_reading::LoadEightChars;
+    using digit_reading::ParseEightDigits;
+    UInt128 value = ParseEightDigits(LoadEightChars(chars.data()));
+    for (std::size_t i = 8; i < chars.size(); i += 8) {
+        value = MultiplyAdd(value, 100000000, ParseEightDigits(LoadEightChars(chars.data() + i)));
+    }
+    return value;
 }
 
 }  // namespace calc

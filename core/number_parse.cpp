@@ -22,10 +22,9 @@ struct ScaledProduct {
     std::int64_t biased_exponent;  // of the top bit, in the 80-bit bias
 };
 
-ScaledProduct Scale(UInt128 w, std::int64_t q, const PowerOfFive& power) {
-    assert(w != 0);
-    const int shift = 128 - BitWidth(w);
-    auto [top, low] = MultiplyWide(w << shift, power.mantissa);
+// The 256-bit product of w << shift and the power, normalised.
+ScaledProduct Normalised(Product256 product, int shift, std::int64_t q, const PowerOfFive& power) {
+    auto [top, low] = product;
     std::int64_t leading = 255;  // the product's leading bit
     if ((top >> 127) == 0) {
         top = (top << 1) | (low >> 127);
@@ -35,10 +34,16 @@ ScaledProduct Scale(UInt128 w, std::int64_t q, const PowerOfFive& power) {
     return {top, low, leading + power.exponent + q - shift + ExtendedBits::kBias};
 }
 
+ScaledProduct Scale(UInt128 w, std::int64_t q, const PowerOfFive& power) {
+    assert(w != 0);
+    const int shift = 128 - BitWidth(w);
+    return Normalised(MultiplyWide(w << shift, power.mantissa), shift, q, power);
+}
+
 // FastToExtended with the tabled power at hand.
-bool RoundScaled(UInt128 w, std::int64_t q, const PowerOfFive& power, bool negative,
+bool RoundScaled(const ScaledProduct& product, const PowerOfFive& power, bool negative,
                  ExtendedBits& out) {
-    const auto [top, low, biased_exponent] = Scale(w, q, power);
+    const auto [top, low, biased_exponent] = product;
     auto significand = static_cast<std::uint64_t>(top >> 64);
     const auto rest = static_cast<std::uint64_t>(top);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
@@ -71,17 +76,59 @@ bool RoundScaled(UInt128 w, std::int64_t q, const PowerOfFive& power, bool negat
 // exact path knows.
 bool FastToExtended(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out) {
     PowerOfFive power;
-    return w != 0 && TabledPowerOfFive(q, power) && RoundScaled(w, q, power, negative, out);
+    return w != 0 && TabledPowerOfFive(q, power) &&
+           RoundScaled(Scale(w, q, power), power, negative, out);
+}
+
+// floor(x y / 2^128), or up to 4 less: the products wholly below the top half's lowest limb
+// are left out, 6 of 16 with 32-bit limbs (under 4 x 2^128 in all), 1 of 4 with 64-bit ones
+// (under 2^128). A row at a time, which 32-bit machines do best.
+UInt128 MultiplyTop(UInt128 x, UInt128 y) {
+    constexpr int n = 128 / kLimbBits;
+    Limb a[n];
+    Limb b[n];
+    Limb r[2 * n] = {};
+    for (int i = 0; i < n; ++i) {
+        a[i] = static_cast<Limb>(static_cast<std::uint64_t>(x >> (kLimbBits * i)));
+        b[i] = static_cast<Limb>(static_cast<std::uint64_t>(y >> (kLimbBits * i)));
+    }
+    for (int i = 0; i < n; ++i) {
+        Limb carry = 0;
+        for (int j = n - 1 - i; j < n; ++j) {
+            const DoubleLimb sum = DoubleLimb{a[i]} * b[j] + r[i + j] + carry;
+            r[i + j] = static_cast<Limb>(sum);
+            carry = static_cast<Limb>(sum >> kLimbBits);
+        }
+        r[i + n] = carry;
+    }
+    UInt128 top = 0;
+    for (int i = 2 * n - 1; i >= n; --i) top = (top << kLimbBits) | r[i];
+    return top;
 }
 
 // The value lies strictly between w x 10^q and (w + 1) x 10^q: when both ends round alike,
-// so does everything between them.
+// so does everything between them, and one short product tells. In units of the normalised
+// product's last bit:
+// - MultiplyTop is up to 4 below the top 128 bits, and normalising shifts a zero in for the
+//   bit below: up to 9 below the lower end;
+// - the upper end's product is the lower one's plus the power shifted by `shift`, which adds
+//   at most 2^shift to the top 128 bits, 2^(shift + 1) + 1 once normalised.
+// So the whole interval lies within [rest, rest + reach] of the computed rest. When that
+// stays below the halfway point, all of it rounds down to one significand; when the computed
+// rest is above it, all of it rounds up to one value (part of it perhaps from the next
+// significand, rounded down), and RoundScaled allows for the rounded-up power as ever.
 bool FastToExtendedBetween(UInt128 w, std::int64_t q, bool negative, ExtendedBits& out) {
     PowerOfFive power;
-    ExtendedBits upper{};
-    return w != 0 && TabledPowerOfFive(q, power) && RoundScaled(w, q, power, negative, out) &&
-           RoundScaled(w + 1, q, power, negative, upper) && upper.significand == out.significand &&
-           upper.biased_exponent == out.biased_exponent;
+    if (w == 0 || !TabledPowerOfFive(q, power)) return false;
+    const int shift = 128 - BitWidth(w);
+    if (shift > 32) return false;  // w has 38 digits here; no reach to bound beyond that
+    const ScaledProduct lower =
+        Normalised({MultiplyTop(w << shift, power.mantissa), 0}, shift, q, power);
+    const auto rest = static_cast<std::uint64_t>(lower.top);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    const std::uint64_t reach = (std::uint64_t{2} << shift) + 1 + 9;
+    if (rest <= kHalf && kHalf - rest <= reach) return false;
+    return RoundScaled(lower, power, negative, out);
 }
 
 // The floor of w x 10^q on the 80-bit grid, or one step from it, for a value within a

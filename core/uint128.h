@@ -14,6 +14,11 @@ namespace calc {
 
 __extension__ typedef unsigned __int128 UInt128;
 
+// value x factor + addend, modulo 2^128.
+constexpr UInt128 MultiplyAdd(UInt128 value, std::uint32_t factor, std::uint32_t addend) {
+    return value * factor + addend;
+}
+
 #else
 
 namespace uint128_parts {
@@ -111,6 +116,19 @@ public:
         if (bits == 0) return a;
         if (bits >= 64) return Of(0, a.high_ >> (bits - 64));
         return Of(a.high_ >> bits, (a.low_ >> bits) | (a.high_ << (64 - bits)));
+    }
+    // A 32-bit factor and addend: four 32 x 32 -> 64-bit products, not the ten of a full one.
+    friend constexpr UInt128 MultiplyAdd(UInt128 value, std::uint32_t factor,
+                                         std::uint32_t addend) {
+        std::uint64_t carry = addend;
+        std::uint64_t halves[2] = {value.low_, value.high_};
+        for (std::uint64_t& half : halves) {
+            const std::uint64_t low = (half & 0xFFFFFFFF) * factor + carry;
+            const std::uint64_t high = (half >> 32) * factor + (low >> 32);
+            half = (high << 32) | (low & 0xFFFFFFFF);
+            carry = high >> 32;
+        }
+        return Of(halves[1], halves[0]);
     }
     friend constexpr UInt128 operator/(UInt128 a, UInt128 b);
     friend constexpr UInt128 operator%(UInt128 a, UInt128 b);

@@ -21,26 +21,29 @@ using testing::kLargest;
 using testing::kSmallestSubnormal;
 using testing::SameValue;
 
-// The exact expansion of an 80-bit value, which every long double may not hold: MPFR's, from
-// the fields.
-std::string ExactFixed(Extended v) {
-    const ExtendedBits bits = BitsOf(v);
+// The exact expansion of significand x 2^(biased - bias - 63), and of the point half a step
+// above it: MPFR's, which every long double may not hold.
+std::string ExactFixed(const ExtendedBits& bits, bool half_step_above = false) {
     mpfr_t x;
-    mpfr_init2(x, 64);
+    mpfr_init2(x, 66);
     mpfr_set_ui(x, static_cast<unsigned long>(bits.significand >> 32), MPFR_RNDN);
     mpfr_mul_2ui(x, x, 32, MPFR_RNDN);
     mpfr_add_ui(x, x, static_cast<unsigned long>(bits.significand & 0xFFFFFFFF), MPFR_RNDN);
+    mpfr_mul_2ui(x, x, 1, MPFR_RNDN);
+    if (half_step_above) mpfr_add_ui(x, x, 1, MPFR_RNDN);
     const long exponent = bits.biased_exponent == 0 ? 1 : bits.biased_exponent;
-    mpfr_mul_2si(x, x, exponent - ExtendedBits::kBias - 63, MPFR_RNDN);
+    mpfr_mul_2si(x, x, exponent - ExtendedBits::kBias - 64, MPFR_RNDN);
     if (bits.negative) mpfr_neg(x, x, MPFR_RNDN);
-    std::string text(24000, '\0');  // 4,933 integer digits and 16,445 decimals at most
-    const int n = mpfr_snprintf(text.data(), text.size(), "%.16445Rf", x);
+    std::string text(24000, '\0');  // 4,933 integer digits and 16,446 decimals at most
+    const int n = mpfr_snprintf(text.data(), text.size(), "%.16446Rf", x);
     mpfr_clear(x);
     text.resize(static_cast<std::size_t>(n));
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
     return text;
 }
+
+std::string ExactFixed(Extended v) { return ExactFixed(BitsOf(v)); }
 
 // An exact decimal halved, digit by digit.
 std::string Halved(const std::string& text) {
@@ -169,6 +172,51 @@ TEST(DigitComparison, HalfwayPointsOnTheSubnormalStep) {
                                               << ", " << text.size() << " characters");
             EXPECT_TRUE(SameValue(ParseNumber(text, '.'), want));
             EXPECT_TRUE(SameValue(ParseNumber(Scientific(text), '.'), want));
+            EXPECT_TRUE(SameValue(ParseNumber("-" + text, '.'), -want));
+        }
+    }
+}
+
+// Texts of more than 38 digits at or a hair from halfway points in normal binades: the fast
+// path reads their first 38 digits and must leave to the exact path every text whose interval
+// of values it cannot place wholly on one side. Among them the neighbours of texts a random
+// search found misread when that interval was drawn too narrow.
+TEST(DigitComparison, HalfwayPointsOfNormalBinades) {
+    const ExtendedBits lows[] = {
+        {0x8000000000000000, 16383, false},  // 1
+        {0xC90FDAA22168C234, 16384, false},  // pi, rounded down
+        {0xE0BF14D842175559, 0x3F97, false}, {0xEB3D0021F03B3060, 0x3F96, false},
+        {0xEE7D5B222E1216B0, 0x3F97, false}, {0xF7169A093874BF8F, 0x3F97, false},
+        {0xFE08CFAAD487D72E, 0x3FE0, false}, {0xF887AC928A4461B8, 0x3FCC, false},
+        {0xFFFFFFFFFFFFFFFE, 20000, false},  // far from 1 either way
+        {0x8000000000000001, 9000, false},
+    };
+    for (const ExtendedBits& low_bits : lows) {
+        const ExtendedBits high_bits{low_bits.significand + 1, low_bits.biased_exponent, false};
+        const Extended low = FromBits(low_bits);
+        const Extended high = FromBits(high_bits);
+        const Extended even = (low_bits.significand & 1) == 0 ? low : high;
+        const std::string tie = ExactFixed(low_bits, true);
+        ASSERT_GT(tie.size(), 40u);
+        // Below 2^64 a halfway point has decimals and ends in 5; above, it is an integer.
+        const bool integer = tie.find('.') == std::string::npos;
+        const std::string above = integer ? tie + "." : tie;
+        std::string below = tie;
+        std::size_t i = below.size() - 1;
+        while (below[i] == '0') below[i--] = '9';
+        --below[i];
+        if (integer) below += ".";
+        const std::pair<std::string, Extended> cases[] = {
+            {tie, even},
+            {above + "1", high},
+            {above + std::string(40, '0') + "1", high},
+            {below + "9", low},
+            {below + std::string(40, '9'), low}};
+        for (const auto& [text, want] : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << std::hex << low_bits.significand << " " << low_bits.biased_exponent
+                         << ", " << std::dec << text.size() << " characters");
+            EXPECT_TRUE(SameValue(ParseNumber(text, '.'), want));
             EXPECT_TRUE(SameValue(ParseNumber("-" + text, '.'), -want));
         }
     }

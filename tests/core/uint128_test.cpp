@@ -84,6 +84,9 @@ TEST(UInt128, ArithmeticOnRandomOperands) {
                    Halves{static_cast<std::uint64_t>(y >> 64), static_cast<std::uint64_t>(y)};
         };
         ASSERT_TRUE(same(a * b, ra * rb));
+        const auto factor = static_cast<std::uint32_t>(hb.low);
+        const auto addend = static_cast<std::uint32_t>(hb.high);
+        ASSERT_TRUE(same(MultiplyAdd(a, factor, addend), ra * factor + addend));
         ASSERT_TRUE(same(q, ra / rb));
         ASSERT_TRUE(same(r, ra % rb));
         ASSERT_TRUE(same(a - b, ra - rb));
