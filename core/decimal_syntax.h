@@ -146,8 +146,9 @@ inline UInt128 DigitsValue(const DecimalDigits& digits, std::int64_t first, std:
     std::array<char, 40> chars;
     chars.fill('0');
     char* const fraction_start = chars.data() + chars.size() - fraction.size();
-    std::memcpy(fraction_start, fraction.data(), fraction.size());
-    std::memcpy(fraction_start - integer.size(), integer.data(), integer.size());
+    // std::copy, as an empty part may have no storage at all (memcpy from null is undefined).
+    std::copy(fraction.begin(), fraction.end(), fraction_start);
+    std::copy(integer.begin(), integer.end(), fraction_start - integer.size());
     using digit_reading::LoadEightChars;
     using digit_reading::ParseEightDigits;
     UInt128 value = ParseEightDigits(LoadEightChars(chars.data()));
