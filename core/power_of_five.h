@@ -65,7 +65,7 @@ extern const std::array<MantissaWords, 2 * kPowerOfFiveLimit + 1> kPowerOfFiveMa
 // floor(log2 5 x 2^32): q times it, shifted back, is floor(q log2 5) for every |q| <= 5040
 // (the generator and the tests check each), so the exponents need no table.
 inline constexpr std::int64_t kLog2Of5Times2To32 = 9972605231;
-// 5^55 is the largest power of five in 128 bits: those from 5^0 are exact.
+// 5^0 .. 5^55 fit in 128 bits, so their entries are exact.
 inline constexpr std::int64_t kLargestExactPowerOfFive = 55;
 
 // 5^q; |q| <= kPowerOfFiveLimit.
