@@ -3,7 +3,8 @@
 
 namespace calc {
 
-// 5^q at index q + 5040.
+// 5^q at index q + 5040, one a line.
+// clang-format off
 const std::array<MantissaWords, 2 * kPowerOfFiveLimit + 1> kPowerOfFiveMantissas = {{
     {0xb2d31bf022977fd8, 0xbf034c011f5000df},
     {0xdf87e2ec2b3d5fce, 0xeec41f0167240116},
@@ -10087,5 +10088,6 @@ const std::array<MantissaWords, 2 * kPowerOfFiveLimit + 1> kPowerOfFiveMantissas
     {0x9297bfc07dc4b16f, 0x5e7f9a06c1005ecf},
     {0xb73dafb09d35ddcb, 0x361f808871407683},
 }};
+// clang-format on
 
 }  // namespace calc
