@@ -133,11 +133,11 @@ bool FastToExtendedBetween(UInt128 w, std::int64_t q, bool negative, ExtendedBit
 
 // The floor of w x 10^q on the 80-bit grid, or one step from it, for a value within a
 // relative 2^-121 of w x 10^q (the first 38 digits of a text and their exponent, the
-// truncated power and product included). That is under 2^-57 of a step, 2^7 units of the
+// rounded-up power and the product included). That is under 2^-57 of a step, 2^7 units of the
 // 64 bits below the significand: far from this point, the value is above it for sure.
 GridPoint EstimateFloor(UInt128 w, std::int64_t q) {
     constexpr std::uint64_t kSureDistance = std::uint64_t{1} << 20;
-    const ScaledProduct product = Scale(w, q, TruncatedPowerOfFive(q));
+    const ScaledProduct product = Scale(w, q, TabledPower(q));
     auto significand = static_cast<std::uint64_t>(product.top >> 64);
     const auto below = static_cast<std::uint64_t>(product.top);
     std::int64_t biased = product.biased_exponent;

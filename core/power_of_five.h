@@ -85,9 +85,6 @@ inline bool TabledPowerOfFive(std::int64_t q, PowerOfFive& out) {
     return true;
 }
 
-// 5^q to 128 bits, within a unit; |q| <= kPowerOfFiveLimit.
-inline PowerOfFive TruncatedPowerOfFive(std::int64_t q) { return TabledPower(q); }
-
 // a * mantissa as its top 128 and low 64 bits.
 struct Product192 {
     UInt128 top;
